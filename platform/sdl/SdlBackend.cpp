@@ -1,0 +1,1 @@
+// The SDL backend arrives with the window toolkit.

@@ -1,0 +1,168 @@
+#pragma once
+// Pixels, pens, brushes, fonts, the canvas that draws with them, and bitmaps.
+// Everything draws into a TPixelBuffer of 0x00RRGGBB pixels; a canvas draws in
+// its control's coordinates, clipped to a rectangle of the target.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+// A 32-bit framebuffer, top-left origin, 0x00RRGGBB per pixel.
+class TPixelBuffer {
+public:
+    TPixelBuffer() = default;
+    TPixelBuffer(int width, int height, std::uint32_t fill = 0xFFFFFF);
+    void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
+
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    std::uint32_t* Row(int y) { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
+    const std::uint32_t* Row(int y) const { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
+    // Out-of-range reads give 0; out-of-range writes are dropped.
+    std::uint32_t Pixel(int x, int y) const;
+    void SetPixel(int x, int y, std::uint32_t rgb);
+    void Fill(const TRect& r, std::uint32_t rgb);  // clipped to the buffer
+    const std::vector<std::uint32_t>& Pixels() const { return m_Pixels; }
+
+private:
+    int m_Width = 0;
+    int m_Height = 0;
+    std::vector<std::uint32_t> m_Pixels;
+};
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned;
+
+// A font as forms describe it. A negative Height is the character height in
+// pixels (the em size); a positive one the cell height; Size is in points at
+// 96 dots per inch (Height = -Size * 96 / 72, rounded).
+class TFont {
+public:
+    const std::string& Name() const { return m_Name; }
+    void SetName(const std::string& name) { m_Name = name; }
+    int Height() const { return m_Height; }
+    void SetHeight(int height) { m_Height = height; }
+    int Size() const;
+    void SetSize(int points);
+    TColor Color() const { return m_Color; }
+    void SetColor(TColor color) { m_Color = color; }
+    TFontStyles Style() const { return m_Style; }
+    void SetStyle(TFontStyles style) { m_Style = style; }
+    friend bool operator==(const TFont&, const TFont&) = default;
+
+private:
+    std::string m_Name = "MS Sans Serif";
+    int m_Height = -11;  // 8 points
+    TColor m_Color = clWindowText;
+    TFontStyles m_Style = 0;
+};
+
+class TPen {
+public:
+    TColor Color = clBlack;
+    int Width = 1;  // above 1: round ends and round joins
+};
+
+enum class TBrushStyle { Solid, Clear };
+
+class TBrush {
+public:
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::Solid;
+};
+
+// Metrics of a font as GDI reports them; the cell of a line of text is Height
+// pixels tall (Ascent + Descent), and TextOut places the cell's top-left corner.
+struct TFontMetrics {
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0;
+    int InternalLeading = 0;
+    int AveCharWidth = 0;
+};
+
+class TBitmap;
+
+// Draws into a pixel buffer. Coordinates are the control's: the point (0, 0) is
+// at Origin in the buffer, and nothing lands outside Clip (in buffer coordinates).
+class TCanvas {
+public:
+    TCanvas() = default;
+    TCanvas(TPixelBuffer* target, TPoint origin, TRect clip);
+    void SetTarget(TPixelBuffer* target, TPoint origin, TRect clip);
+    TPixelBuffer* Target() const { return m_Target; }
+    TPoint Origin() const { return m_Origin; }
+    TRect Clip() const { return m_Clip; }
+
+    TFont Font;
+    TPen Pen;
+    TBrush Brush;
+
+    TPoint PenPos() const { return m_PenPos; }
+    void MoveTo(int x, int y);
+    // Draws from the pen position to (x, y) and moves there. A 1-pixel pen leaves
+    // out the end point, as GDI does; a wider pen draws a stroke of that width with
+    // round ends, so joined segments have round joins.
+    void LineTo(int x, int y);
+    void FillRect(const TRect& r);  // with the brush; right and bottom exclusive
+    void FrameRect(const TRect& r); // 1-pixel frame in the brush colour
+    // Filled with the brush (unless clear) and outlined with the pen; the box's
+    // right and bottom edges are exclusive, as GDI's.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Text in the font, its cell's top-left corner at (x, y); the cell is filled
+    // with the brush first unless the brush is clear. UTF-8.
+    void TextOut(int x, int y, const std::string& text);
+    // As TextOut, but nothing lands outside r (in control coordinates).
+    void TextRect(const TRect& r, int x, int y, const std::string& text);
+    TSize TextExtent(const std::string& text);
+    int TextWidth(const std::string& text) { return TextExtent(text).cx; }
+    int TextHeight(const std::string& text) { return TextExtent(text).cy; }
+    TFontMetrics Metrics();
+
+    void Draw(int x, int y, const TBitmap& bitmap);
+    // Draws with the given colour left out (a transparent picture).
+    void DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t transparentRgb);
+    // Nearest-neighbour stretch of the whole bitmap onto r.
+    void StretchDraw(const TRect& r, const TBitmap& bitmap);
+
+    std::uint32_t PixelRgb(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+private:
+    TPixelBuffer* m_Target = nullptr;
+    TPoint m_Origin;
+    TRect m_Clip;
+    TPoint m_PenPos;
+};
+
+// A picture in memory. Its canvas is created on first use, sized like the bitmap.
+class TBitmap {
+public:
+    TBitmap() = default;
+    TBitmap(int width, int height);
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+
+    int Width() const { return m_Pixels.Width(); }
+    int Height() const { return m_Pixels.Height(); }
+    bool Empty() const { return Width() == 0 || Height() == 0; }
+    void SetSize(int width, int height);
+    TPixelBuffer& Pixels() { return m_Pixels; }
+    const TPixelBuffer& Pixels() const { return m_Pixels; }
+    TCanvas& Canvas();
+
+    // Windows BMP, 1, 4, 8, 16, 24 and 32 bits, uncompressed or RLE; false on a
+    // malformed file (every length is checked against the bytes given).
+    bool LoadFromBmp(const std::uint8_t* data, std::size_t size);
+    // JPEG through libjpeg; false on a malformed file.
+    bool LoadFromJpeg(const std::uint8_t* data, std::size_t size);
+    // Either of the two, chosen by the file's signature.
+    bool LoadFromMemory(const std::uint8_t* data, std::size_t size);
+
+private:
+    TPixelBuffer m_Pixels;
+    std::unique_ptr<TCanvas> m_Canvas;
+};

@@ -1,0 +1,117 @@
+#include "platform/vcl/SysUtils.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <strings.h>
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+bool TryStrToInt(const std::string& text, int& value)
+{
+    if (text.empty())
+        return false;
+    const char* s = text.c_str();
+    bool hex = text.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    if (!hex) {
+        size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+        if (i == text.size())
+            return false;
+        for (; i < text.size(); ++i)
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+        errno = 0;
+        long long v = std::strtoll(s, nullptr, 10);
+        if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
+            return false;
+        value = static_cast<int>(v);
+        return true;
+    }
+    unsigned long long v = 0;
+    for (size_t i = 2; i < text.size(); ++i) {
+        char c = s[i];
+        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        if (d < 0)
+            return false;
+        v = v * 16 + static_cast<unsigned>(d);
+        if (v > 0xFFFFFFFFull)
+            return false;
+    }
+    value = static_cast<int>(static_cast<std::uint32_t>(v));
+    return true;
+}
+
+std::string Trim(const std::string& text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32)
+        --e;
+    return text.substr(b, e - b);
+}
+
+std::string UpperCase(const std::string& text)
+{
+    std::string r = text;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0 && a.size() == b.size(); }
+
+namespace {
+
+// Code points of Windows-1252 0x80 to 0x9F; 0 marks the five undefined codes.
+constexpr char32_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string AnsiCharToUtf8(unsigned char code)
+{
+    std::string out;
+    char32_t cp = code;
+    if (code >= 0x80 && code <= 0x9F && kHigh[code - 0x80] != 0)
+        cp = kHigh[code - 0x80];
+    AppendUtf8(out, cp);
+    return out;
+}
+
+unsigned char UnicodeToAnsi(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<unsigned char>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == cp)
+            return static_cast<unsigned char>(0x80 + i);
+    return '?';
+}
+
+std::string ParamStr0()
+{
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    return std::string(buf, static_cast<size_t>(n));
+}

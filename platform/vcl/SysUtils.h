@@ -1,0 +1,29 @@
+#pragma once
+// The class library's general error and the small string helpers the units use.
+#include <stdexcept>
+#include <string>
+
+// The program's general error: an English message for the user.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+std::string IntToStr(long long value);
+// Decimal integer with optional sign, or "0x"/"0X" hexadecimal when longer than
+// two characters; false when the text is not a valid 32-bit integer.
+bool TryStrToInt(const std::string& text, int& value);
+// Removes leading and trailing characters of code 32 or less.
+std::string Trim(const std::string& text);
+std::string UpperCase(const std::string& text);
+bool SameText(const std::string& a, const std::string& b);
+
+// The UTF-8 text of one Windows-1252 character code (undefined codes give the
+// control character of the same number, as the code page's best fit does).
+std::string AnsiCharToUtf8(unsigned char code);
+// The Windows-1252 code of a Unicode code point; 63 ('?') when it has none.
+unsigned char UnicodeToAnsi(char32_t codePoint);
+
+// Full path of the running executable.
+std::string ParamStr0();
