@@ -56,6 +56,9 @@ std::string Join(const std::string& base, const std::string& sub)
 
 } // namespace
 
+// Defined in RegistryDefaults.cpp: the live source of a root.
+std::unique_ptr<RegistrySource> MakeDefaultRegistrySource(HKEY root);
+
 std::unique_ptr<RegistrySource> SetRegistrySource(HKEY root, std::unique_ptr<RegistrySource> source)
 {
     auto& slot = Sources()[reinterpret_cast<std::uintptr_t>(root)];
@@ -65,8 +68,11 @@ std::unique_ptr<RegistrySource> SetRegistrySource(HKEY root, std::unique_ptr<Reg
 
 RegistrySource* GetRegistrySource(HKEY root)
 {
-    auto it = Sources().find(reinterpret_cast<std::uintptr_t>(root));
-    return it == Sources().end() ? nullptr : it->second.get();
+    auto key = reinterpret_cast<std::uintptr_t>(root);
+    auto it = Sources().find(key);
+    if (it == Sources().end())
+        it = Sources().emplace(key, MakeDefaultRegistrySource(root)).first;
+    return it->second.get();
 }
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM desired, HKEY* result)
