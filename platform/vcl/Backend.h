@@ -1,0 +1,89 @@
+#pragma once
+// The one interface between the class library and a display. The SDL backend
+// drives a real screen; the headless backend drives tests with a manual clock,
+// scripted input and in-memory windows.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Types.h"
+
+enum class TCursor { crDefault, crArrow, crHandPoint, crIBeam, crSizeAll };
+
+// Modifier and button state, as the class library's shift state.
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
+                             ssDouble = 64;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+class TNativeWindow;
+
+// One input or window event. Coordinates are the window's client coordinates.
+struct TNativeEvent {
+    enum class Kind { None, MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Char, Close, Expose, Quit };
+    Kind Type = Kind::None;
+    TNativeWindow* Window = nullptr;
+    int X = 0, Y = 0;
+    TMouseButton Button = TMouseButton::mbLeft;
+    int Clicks = 1;        // 2 for the second press of a double click
+    int WheelDelta = 0;    // positive away from the user, in notches
+    std::uint16_t Key = 0; // Windows virtual-key code for KeyDown/KeyUp
+    bool Repeat = false;   // auto-repeated key-down
+    char32_t CodePoint = 0; // typed character for Char (Unicode)
+    TShiftState Shift = 0;
+};
+
+struct TWindowParams {
+    std::string Title;
+    TRect Bounds;               // screen coordinates of the client area
+    bool Borderless = true;
+    bool StayOnTop = false;
+    bool Popup = false;         // a menu, tooltip or message box: no task bar entry
+    TNativeWindow* Owner = nullptr;
+};
+
+// A top-level window of the display.
+class TNativeWindow {
+public:
+    virtual ~TNativeWindow() = default;
+    virtual void SetBounds(const TRect& screenRect) = 0;
+    virtual TRect Bounds() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    // A 32 x 32 picture with the pixels that are see-through.
+    virtual void SetIcon(const TBitmap& icon, const std::vector<bool>& opaque) = 0;
+    // Shows these rectangles of the window's framebuffer (client coordinates).
+    virtual void Present(const TPixelBuffer& frame, const std::vector<TRect>& rects) = 0;
+    virtual void SetCursor(TCursor cursor) = 0;
+    // Mouse capture: all mouse events go to this window until released.
+    virtual void SetCapture(bool on) = 0;
+    // The system move loop: the window follows the pointer until the button is up.
+    virtual void BeginSystemMove() = 0;
+    virtual void Raise() = 0;
+};
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+    virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) = 0;
+    // Waits for the next event until the deadline (milliseconds of Now(); -1 waits
+    // without limit). False when the deadline passed first.
+    virtual bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) = 0;
+    // Wakes a WaitEvent, from the same thread (a quit request).
+    virtual void PostQuit() = 0;
+    virtual std::int64_t NowMs() = 0;
+    virtual TSize ScreenSize() = 0;
+    virtual TPoint CursorPos() = 0;
+    // Plays a WAVE image from memory at once, stopping the sound playing; silence
+    // when there is no audio device.
+    virtual void PlayWave(const std::uint8_t* data, std::size_t size) = 0;
+    virtual void StopSound() = 0;
+    // False for test backends: modal boxes then record their text and return.
+    virtual bool Interactive() const = 0;
+    virtual void ShowMessageRecord(const std::string& text) { (void)text; }
+};

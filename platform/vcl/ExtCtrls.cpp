@@ -1,0 +1,203 @@
+#include "platform/vcl/ExtCtrls.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/TextLayout.h"
+
+// --- TPanel ------------------------------------------------------------------
+
+TPanel::TPanel(TComponent* owner) : TCustomControl(owner)
+{
+    m_Width = 185;
+    m_Height = 41;
+}
+
+void TPanel::Paint(TCanvas& canvas)
+{
+    TRect r = ClientRect();
+    canvas.Brush.Color = Color();
+    canvas.FillRect(r);
+    auto bevel = [&](TBevelCut cut) {
+        if (cut == TBevelCut::bvNone)
+            return;
+        for (int i = 0; i < m_BevelWidth; ++i) {
+            if (cut == TBevelCut::bvRaised)
+                Look::RaisedBevel(canvas, r);
+            else if (cut == TBevelCut::bvLowered)
+                Look::LoweredBevel(canvas, r);
+            r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+        }
+    };
+    bevel(m_BevelOuter);
+    bevel(m_BevelInner);
+    if (Caption().empty())
+        return;
+    canvas.Font = Font();
+    canvas.Brush.Style = TBrushStyle::Clear;
+    TextLayout::DrawBlock(canvas, r, TextLayout::StripAccel(Caption()), m_Alignment, TextLayout::VCenter, false);
+}
+
+// --- TImage ------------------------------------------------------------------
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner)
+{
+    m_Width = 105;
+    m_Height = 105;
+}
+
+void TImage::AssignPicture(const TBitmap& picture)
+{
+    m_Picture = picture;
+    if (m_AutoSize && !m_Picture.Empty())
+        SetBounds(Left(), Top(), m_Picture.Width(), m_Picture.Height());
+    Invalidate();
+}
+
+TCanvas& TImage::Canvas()
+{
+    if (m_Picture.Empty())
+        m_Picture.SetSize(Width(), Height());
+    // Whatever is drawn on the picture shows at the next paint.
+    Invalidate();
+    return m_Picture.Canvas();
+}
+
+void TImage::SetAutoSize(bool v)
+{
+    m_AutoSize = v;
+    if (v && !m_Picture.Empty())
+        SetBounds(Left(), Top(), m_Picture.Width(), m_Picture.Height());
+}
+
+void TImage::Paint(TCanvas& canvas)
+{
+    if (m_Picture.Empty())
+        return;
+    if (m_Stretch) {
+        canvas.StretchDraw(ClientRect(), m_Picture);
+        return;
+    }
+    int x = 0, y = 0;
+    if (m_Center) {
+        x = (Width() - m_Picture.Width()) / 2;
+        y = (Height() - m_Picture.Height()) / 2;
+    }
+    if (m_Transparent)
+        canvas.DrawTransparent(x, y, m_Picture, m_Picture.Pixels().Pixel(0, m_Picture.Height() - 1));
+    else
+        canvas.Draw(x, y, m_Picture);
+}
+
+// --- TTimer ------------------------------------------------------------------
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner)
+{
+    if (Application)
+        Application->RegisterTimer(this);
+    Restart();
+}
+
+TTimer::~TTimer()
+{
+    if (Application)
+        Application->UnregisterTimer(this);
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    Restart();
+}
+
+void TTimer::SetInterval(unsigned interval)
+{
+    if (interval == m_Interval)
+        return;
+    m_Interval = interval;
+    Restart();
+}
+
+void TTimer::Restart()
+{
+    if (Application)
+        m_Due = Application->Now() + m_Interval;
+}
+
+void TTimer::Fire(std::int64_t now)
+{
+    // The next tick counts from now: a late timer fires once, not repeatedly.
+    m_Due = now + m_Interval;
+    if (OnTimer)
+        Application->SafeCall([&] { OnTimer(this); });
+}
+
+// --- TPage and TNotebook ---------------------------------------------------------
+
+TPage::TPage(TComponent* owner) : TCustomControl(owner)
+{
+    SetParentColor(true);
+    SetAlign(TAlign::alClient);
+    SetVisible(false);
+}
+
+void TPage::Paint(TCanvas& canvas)
+{
+    canvas.Brush.Color = Color();
+    canvas.FillRect(ClientRect());
+}
+
+TNotebook::TNotebook(TComponent* owner) : TCustomControl(owner)
+{
+    m_Width = 150;
+    m_Height = 150;
+}
+
+int TNotebook::PageCount() const
+{
+    int n = 0;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (dynamic_cast<TPage*>(Controls(i)))
+            ++n;
+    return n;
+}
+
+TPage* TNotebook::Page(int index) const
+{
+    int n = 0;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* page = dynamic_cast<TPage*>(Controls(i)))
+            if (n++ == index)
+                return page;
+    return nullptr;
+}
+
+void TNotebook::ShowPageQuietly(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return;
+    m_PageIndex = index;
+    for (int i = 0; i < PageCount(); ++i)
+        Page(i)->SetVisible(i == index);
+}
+
+void TNotebook::SetPageIndex(int index)
+{
+    if (index < 0 || index >= PageCount() || index == m_PageIndex)
+        return;
+    ShowPageQuietly(index);
+    if (OnPageChanged)
+        OnPageChanged(this);
+}
+
+std::string TNotebook::ActivePage() const
+{
+    TPage* page = Page(m_PageIndex);
+    return page ? page->Caption() : std::string();
+}
+
+void TNotebook::Paint(TCanvas& canvas)
+{
+    canvas.Brush.Color = Color();
+    canvas.FillRect(ClientRect());
+}

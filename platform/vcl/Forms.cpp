@@ -1,0 +1,605 @@
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormReader.h"
+#include "platform/vcl/SysUtils.h"
+
+TApplication* Application = nullptr;
+
+// --- TForm: life cycle ---------------------------------------------------------
+
+TForm::TForm(TComponent* owner) : TCustomControl(owner)
+{
+    SetColor(clBtnFace);
+    m_Width = 320;
+    m_Height = 240;
+    SetVisible(false);
+}
+
+TForm::~TForm()
+{
+    m_Destroying = true;
+    if (m_Created && OnDestroy)
+        Application->SafeCall([&] { OnDestroy(this); });
+    if (Application)
+        Application->FormFreed(this);
+    // Controls go before the native window they draw in.
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    m_Native.reset();
+}
+
+void TForm::AfterConstruction()
+{
+    m_Created = true;
+    if (OnCreate)
+        Application->SafeCall([&] { OnCreate(this); });
+}
+
+void TForm::LoadForm(const char* resourceName, const THandlerTable& handlers)
+{
+    ReadFormResource(this, resourceName, handlers);
+}
+
+TComponent* TForm::FindRequired(const char* name)
+{
+    TComponent* c = FindComponent(name);
+    if (!c)
+        throw Exception(std::string("The form ") + this->Name() + " has no component named " + name);
+    return c;
+}
+
+void TForm::ThrowWrongClass(const char* name)
+{
+    throw Exception(std::string("The component ") + name + " of form " + this->Name() + " has another class");
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    if (state == m_WindowState)
+        return;
+    if (m_WindowState == TWindowState::wsNormal)
+        m_RestoredBounds = BoundsRect();
+    m_WindowState = state;
+    if (!IsTopLevel())
+        return;
+    if (state == TWindowState::wsMaximized) {
+        TSize screen = Application->Backend().ScreenSize();
+        SetBounds(0, 0, screen.cx, screen.cy);
+    } else if (state == TWindowState::wsNormal && !m_RestoredBounds.IsEmpty()) {
+        SetBounds(m_RestoredBounds.Left, m_RestoredBounds.Top, m_RestoredBounds.Width(), m_RestoredBounds.Height());
+    }
+}
+
+void TForm::SetIcon(const TBitmap& icon, const std::vector<bool>& opaque)
+{
+    m_Icon = icon;
+    m_IconMask = opaque;
+    if (m_Native)
+        m_Native->SetIcon(m_Icon, m_IconMask);
+}
+
+void TForm::CreateNativeWindow()
+{
+    TWindowParams params;
+    params.Title = Caption();
+    params.Bounds = BoundsRect();
+    params.Borderless = m_BorderStyle == TFormBorderStyle::bsNone;
+    params.StayOnTop = m_FormStyle == TFormStyle::fsStayOnTop;
+    m_Native = Application->Backend().CreateNativeWindow(params);
+    if (!m_Icon.Empty())
+        m_Native->SetIcon(m_Icon, m_IconMask);
+    m_Frame.Resize(Width(), Height(), ColorToPixel(Color()));
+    Application->RegisterTopLevel(this);
+}
+
+TWinControl* TForm::Handle()
+{
+    if (IsTopLevel() && !m_Native)
+        CreateNativeWindow();
+    return this;
+}
+
+void TForm::SetVisible(bool visible)
+{
+    bool was = Visible();
+    TControl::SetVisible(visible);
+    if (!IsTopLevel() || !m_Created)
+        return;
+    if (visible) {
+        Handle();
+        InvalidateRect(ClientRect());
+        PaintPending();
+        m_Native->Show();
+        if (!was && OnShow)
+            Application->SafeCall([&] { OnShow(this); });
+    } else if (m_Native) {
+        m_Native->Hide();
+        if (was && OnHide)
+            Application->SafeCall([&] { OnHide(this); });
+    }
+}
+
+void TForm::SetParent(TWinControl* parent)
+{
+    if (parent && m_Native) {
+        // A parented form is a child control: it draws in its parent's window.
+        Application->UnregisterTopLevel(this);
+        m_Native.reset();
+    }
+    TCustomControl::SetParent(parent);
+    if (parent && m_Created && Visible() && OnShow)
+        Application->SafeCall([&] { OnShow(this); });
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    TCustomControl::SetBounds(left, top, width, height);
+    if (IsTopLevel() && m_Native) {
+        m_Native->SetBounds(BoundsRect());
+        if (m_Frame.Width() != Width() || m_Frame.Height() != Height()) {
+            m_Frame.Resize(Width(), Height(), ColorToPixel(Color()));
+            if (m_Canvas)
+                m_Canvas->SetTarget(&m_Frame, {0, 0}, ClientRect());
+            InvalidateRect(ClientRect());
+        }
+    }
+}
+
+void TForm::Resized()
+{
+    TCustomControl::Resized();
+    if (m_Created && OnResize)
+        Application->SafeCall([&] { OnResize(this); });
+}
+
+void TForm::TextChanged()
+{
+    if (m_Native)
+        m_Native->SetTitle(Caption());
+}
+
+TPoint TForm::ClientOrigin() const
+{
+    if (IsTopLevel())
+        return {Left(), Top()};
+    TPoint p = Parent()->ClientToScreen({0, 0});
+    return {p.X + Left(), p.Y + Top()};
+}
+
+void TForm::Close()
+{
+    TCloseAction action = (Application && Application->MainForm() == this) ? TCloseAction::caFree : TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    if (action == TCloseAction::caHide)
+        Hide();
+    else if (action == TCloseAction::caFree)
+        Release();
+    else if (action == TCloseAction::caMinimize)
+        SetWindowState(TWindowState::wsMinimized);
+}
+
+void TForm::Release()
+{
+    if (Application)
+        Application->DeferRelease(this);
+}
+
+// --- TForm: painting -------------------------------------------------------------
+
+TCanvas& TForm::Canvas()
+{
+    TForm* top = TopLevelForm();
+    if (!m_Canvas)
+        m_Canvas = std::make_unique<TCanvas>();
+    m_Canvas->Font = Font();
+    m_Canvas->Brush.Color = Color();
+    if (top && top->m_Frame.Width() > 0) {
+        TRect visible = VisibleRectInForm();
+        TRect r = RectInForm();
+        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, visible);
+        // Drawing outside the paint cycle is shown at the end of the loop turn.
+        if (!top->m_Painting)
+            top->m_DrawnOutsidePaint = top->m_DrawnOutsidePaint.Union(visible);
+    } else {
+        m_Canvas->SetTarget(nullptr, {0, 0}, {});
+    }
+    return *m_Canvas;
+}
+
+void TForm::InvalidateRect(const TRect& r)
+{
+    if (!IsTopLevel()) {
+        TopLevelForm() ? TopLevelForm()->InvalidateRect(r) : void();
+        return;
+    }
+    TRect clipped = r.Intersect(ClientRect());
+    if (clipped.IsEmpty())
+        return;
+    // Merge with an overlapping or touching rectangle; a long list collapses into one.
+    for (auto it = m_Dirty.begin(); it != m_Dirty.end(); ++it) {
+        TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
+        if (!grown.Intersect(clipped).IsEmpty()) {
+            TRect merged = it->Union(clipped);
+            m_Dirty.erase(it);
+            InvalidateRect(merged);
+            return;
+        }
+    }
+    m_Dirty.push_back(clipped);
+    if (m_Dirty.size() > 16) {
+        TRect all;
+        for (const TRect& d : m_Dirty)
+            all = all.Union(d);
+        m_Dirty.assign(1, all);
+    }
+}
+
+void TForm::Paint(TCanvas& canvas)
+{
+    canvas.Brush.Color = Color();
+    canvas.FillRect(ClientRect());
+    if (OnPaint) {
+        // OnPaint draws on the form's canvas, clipped as this paint is.
+        TCanvas& formCanvas = Canvas();
+        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.Clip());
+        Application->SafeCall([&] { OnPaint(this); });
+    }
+}
+
+// Children are painted after their parent, clipped to it: graphic controls
+// first, in z-order, then windowed controls, in z-order, as windowed children
+// are windows above their parent's own drawing.
+void TForm::PaintControl(TControl* control, const TRect& clip, TPoint origin)
+{
+    if (!control->Visible())
+        return;
+    TRect r = TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Intersect(clip);
+    if (r.IsEmpty())
+        return;
+    {
+        TCanvas canvas(&m_Frame, origin, r);
+        canvas.Font = control->Font();
+        canvas.Brush.Color = control->Color();
+        control->Paint(canvas);
+    }
+    auto* parent = dynamic_cast<TWinControl*>(control);
+    if (!parent)
+        return;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* child = parent->Controls(i);
+            if (child->IsWindowed() == (pass == 1))
+                PaintControl(child, r, {origin.X + child->Left(), origin.Y + child->Top()});
+        }
+}
+
+void TForm::PaintPending()
+{
+    TForm* top = TopLevelForm();
+    if (top && top != this) {
+        top->PaintPending();
+        return;
+    }
+    if (!m_Native || m_Painting)
+        return;
+    if (m_Dirty.empty() && m_DrawnOutsidePaint.IsEmpty())
+        return;
+    m_Painting = true;
+    std::vector<TRect> rects;
+    rects.swap(m_Dirty);
+    for (const TRect& r : rects)
+        PaintControl(this, r, {0, 0});
+    if (!m_DrawnOutsidePaint.IsEmpty()) {
+        rects.push_back(m_DrawnOutsidePaint);
+        m_DrawnOutsidePaint = {};
+    }
+    m_Painting = false;
+    for (const TRect& r : rects)
+        m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
+    m_Native->Present(m_Frame, rects);
+}
+
+// --- TForm: input ------------------------------------------------------------------
+
+void TForm::ControlDestroyed(TControl* control)
+{
+    if (m_Capture == control) {
+        m_Capture = nullptr;
+        if (m_Native)
+            m_Native->SetCapture(false);
+    }
+    if (m_ClickTarget == control)
+        m_ClickTarget = nullptr;
+    if (m_Hover == control)
+        m_Hover = nullptr;
+    if (m_UpTarget == control)
+        m_UpTarget = nullptr;
+}
+
+void TForm::ReleaseMouseCapture()
+{
+    m_Capture = nullptr;
+    m_ClickTarget = nullptr;
+    if (m_Native)
+        m_Native->SetCapture(false);
+}
+
+void TForm::BeginSystemMove()
+{
+    if (m_Native)
+        m_Native->BeginSystemMove();
+}
+
+namespace {
+
+TShiftState ButtonState(TMouseButton b)
+{
+    return b == TMouseButton::mbLeft ? ssLeft : b == TMouseButton::mbRight ? ssRight : ssMiddle;
+}
+
+TPoint ToLocal(TControl* control, int x, int y)
+{
+    TRect r = control->RectInForm();
+    return {x - r.Left, y - r.Top};
+}
+
+TCursor EffectiveCursor(TControl* c)
+{
+    for (; c; c = c->Parent())
+        if (c->Cursor() != TCursor::crDefault)
+            return c->Cursor();
+    return TCursor::crDefault;
+}
+
+} // namespace
+
+void TForm::HandleEvent(const TNativeEvent& e)
+{
+    using K = TNativeEvent::Kind;
+    switch (e.Type) {
+    case K::MouseDown: {
+        TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
+        m_Capture = target;
+        if (m_Native)
+            m_Native->SetCapture(true);
+        TPoint p = ToLocal(target, e.X, e.Y);
+        bool dbl = e.Clicks >= 2;
+        m_ClickTarget = (e.Button == TMouseButton::mbLeft && !dbl) ? target : nullptr;
+        TShiftState shift = e.Shift | ButtonState(e.Button) | (dbl ? ssDouble : 0);
+        target->DispatchMouseDown(e.Button, shift, p.X, p.Y);
+        if (dbl && e.Button == TMouseButton::mbLeft && m_Capture == target)
+            target->DispatchDblClick();
+        break;
+    }
+    case K::MouseUp: {
+        TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
+        TPoint p = ToLocal(target, e.X, e.Y);
+        bool click = e.Button == TMouseButton::mbLeft && m_ClickTarget == target && target->ClientRect().Contains(p.X, p.Y);
+        m_ClickTarget = nullptr;
+        m_Capture = nullptr;
+        if (m_Native)
+            m_Native->SetCapture(false);
+        // The class library reports the click before the release. The click may
+        // free the control; ControlDestroyed then clears m_UpTarget.
+        m_UpTarget = target;
+        if (click)
+            target->DispatchClick();
+        if (m_UpTarget)
+            m_UpTarget->DispatchMouseUp(e.Button, e.Shift, p.X, p.Y);
+        m_UpTarget = nullptr;
+        break;
+    }
+    case K::MouseMove: {
+        TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
+        m_Hover = target;
+        TCursor cursor = EffectiveCursor(ControlAtPos(e.X, e.Y));
+        if (cursor != m_ShownCursor && m_Native) {
+            m_ShownCursor = cursor;
+            m_Native->SetCursor(cursor);
+        }
+        TPoint p = ToLocal(target, e.X, e.Y);
+        target->DispatchMouseMove(e.Shift, p.X, p.Y);
+        break;
+    }
+    case K::MouseWheel: {
+        for (TControl* c = ControlAtPos(e.X, e.Y); c; c = c->Parent()) {
+            TPoint p = ToLocal(c, e.X, e.Y);
+            if (c->MouseWheel(e.WheelDelta, p.X, p.Y))
+                break;
+        }
+        break;
+    }
+    case K::KeyDown:
+    case K::KeyUp:
+    case K::Char:
+        DeliverKey(e);
+        break;
+    case K::Close:
+        Close();
+        break;
+    case K::Expose:
+        InvalidateRect(ClientRect());
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm::DeliverKey(const TNativeEvent& e)
+{
+    // Only the form sees keys: with key preview it gets them first, and no
+    // control of ours takes the keyboard focus.
+    using K = TNativeEvent::Kind;
+    if (e.Type == K::KeyDown) {
+        std::uint16_t key = e.Key;
+        if (OnKeyDown)
+            OnKeyDown(this, key, e.Shift);
+    } else if (e.Type == K::KeyUp) {
+        std::uint16_t key = e.Key;
+        if (OnKeyUp)
+            OnKeyUp(this, key, e.Shift);
+    } else {
+        char key = static_cast<char>(UnicodeToAnsi(e.CodePoint));
+        if (OnKeyPress)
+            OnKeyPress(this, key);
+    }
+}
+
+// --- TApplication -----------------------------------------------------------------
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr), m_Backend(std::move(backend))
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    FlushReleases();
+    // Owned forms and components go now, while the backend still exists.
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (m_MainForm && !m_Terminated)
+        m_MainForm->Show();
+    while (!m_Terminated)
+        HandleMessage();
+}
+
+void TApplication::Terminate()
+{
+    m_Terminated = true;
+    m_Backend->PostQuit();
+}
+
+void TApplication::Dispatch(const TNativeEvent& event)
+{
+    if (event.Type == TNativeEvent::Kind::Quit) {
+        if (m_MainForm)
+            SafeCall([&] { m_MainForm->Close(); });
+        else
+            Terminate();
+        return;
+    }
+    using K = TNativeEvent::Kind;
+    const bool input = event.Type != K::Expose;
+    for (TForm* form : m_TopLevel)
+        if (form->NativeWindow() == event.Window) {
+            // While a modal box shows, the other windows get no input.
+            if (m_ModalForm && form != m_ModalForm && input)
+                break;
+            SafeCall([&] { form->HandleEvent(event); });
+            break;
+        }
+}
+
+void TApplication::HandleMessage()
+{
+    PaintAll();
+    TNativeEvent event;
+    if (m_Backend->WaitEvent(event, NextTimerDue()))
+        Dispatch(event);
+    FireDueTimers();
+    FlushReleases();
+    PaintAll();
+}
+
+void TApplication::ProcessMessages()
+{
+    TNativeEvent event;
+    while (!m_Terminated && m_Backend->WaitEvent(event, m_Backend->NowMs()))
+        Dispatch(event);
+    FireDueTimers();
+    FlushReleases();
+    PaintAll();
+}
+
+std::int64_t TApplication::NextTimerDue() const
+{
+    std::int64_t due = -1;
+    for (const TTimer* t : m_Timers)
+        if (t->Enabled() && t->Interval() > 0 && t->OnTimer && (due < 0 || t->Due() < due))
+            due = t->Due();
+    return due;
+}
+
+void TApplication::FireDueTimers()
+{
+    std::int64_t now = m_Backend->NowMs();
+    // A timer may free or create timers while it runs: walk a copy and check
+    // that each one is still registered.
+    std::vector<TTimer*> timers = m_Timers;
+    for (TTimer* t : timers) {
+        if (std::find(m_Timers.begin(), m_Timers.end(), t) == m_Timers.end())
+            continue;
+        if (t->Enabled() && t->Interval() > 0 && t->OnTimer && t->Due() <= now)
+            t->Fire(now);
+    }
+}
+
+void TApplication::FlushReleases()
+{
+    while (!m_Releases.empty()) {
+        TForm* form = m_Releases.back();
+        m_Releases.pop_back();
+        delete form;
+    }
+}
+
+void TApplication::PaintAll()
+{
+    std::vector<TForm*> forms = m_TopLevel;
+    for (TForm* f : forms)
+        f->PaintPending();
+}
+
+void TApplication::RegisterTopLevel(TForm* form)
+{
+    if (std::find(m_TopLevel.begin(), m_TopLevel.end(), form) == m_TopLevel.end())
+        m_TopLevel.push_back(form);
+}
+
+void TApplication::UnregisterTopLevel(TForm* form)
+{
+    m_TopLevel.erase(std::remove(m_TopLevel.begin(), m_TopLevel.end(), form), m_TopLevel.end());
+}
+
+void TApplication::RegisterTimer(TTimer* timer) { m_Timers.push_back(timer); }
+
+void TApplication::UnregisterTimer(TTimer* timer)
+{
+    m_Timers.erase(std::remove(m_Timers.begin(), m_Timers.end(), timer), m_Timers.end());
+}
+
+void TApplication::DeferRelease(TForm* form)
+{
+    if (std::find(m_Releases.begin(), m_Releases.end(), form) == m_Releases.end())
+        m_Releases.push_back(form);
+}
+
+void TApplication::FormFreed(TForm* form)
+{
+    UnregisterTopLevel(form);
+    m_Releases.erase(std::remove(m_Releases.begin(), m_Releases.end(), form), m_Releases.end());
+    if (form == m_MainForm) {
+        m_MainForm = nullptr;
+        m_Terminated = true;
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) { MessageBox(error.what(), "Error"); }

@@ -1,0 +1,231 @@
+#pragma once
+// Forms and the application object: top-level windows with their framebuffer,
+// paint cycle and input dispatch, and the message loop that runs them.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+
+class TTimer;
+struct THandler;
+using THandlerTable = std::map<std::string, THandler>;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// A form. Without a parent it is a top-level window of the display (created
+// when its handle is first asked for); with a parent it is a borderless child
+// control drawn inside that parent.
+class TForm : public TCustomControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+
+    // Runs OnCreate; the application's CreateForm and CreateForm<T> call it
+    // once the constructor has loaded the form.
+    void AfterConstruction();
+
+    TFormBorderStyle BorderStyle() const { return m_BorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style) { m_BorderStyle = style; }
+    TFormStyle FormStyle() const { return m_FormStyle; }
+    void SetFormStyle(TFormStyle style) { m_FormStyle = style; }
+    bool KeyPreview() const { return m_KeyPreview; }
+    void SetKeyPreview(bool v) { m_KeyPreview = v; }
+    TWindowState WindowState() const { return m_WindowState; }
+    void SetWindowState(TWindowState state);
+    TPosition Position() const { return m_Position; }
+    void SetPosition(TPosition p) { m_Position = p; }
+    // The 32 x 32 icon and which of its pixels are opaque.
+    void SetIcon(const TBitmap& icon, const std::vector<bool>& opaque);
+
+    void SetVisible(bool visible) override;
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    TWinControl* Handle() override;
+    bool HandleAllocated() const { return m_Native != nullptr; }
+    bool IsTopLevel() const { return Parent() == nullptr; }
+
+    // Runs OnClose; a main form closed with any action but caNone ends the program.
+    void Close();
+    // Frees the form once the current event has been handled.
+    void Release();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    // The canvas of the form's client area, for drawing outside a paint cycle
+    // (also the canvas OnPaint draws on). What is drawn is shown at the end of
+    // the loop turn.
+    TCanvas& Canvas();
+
+    // --- The paint cycle of a top-level form ---
+    void InvalidateRect(const TRect& r);
+    // Paints every marked rectangle and presents them.
+    void PaintPending();
+    const TPixelBuffer& Frame() const { return m_Frame; }
+    TNativeWindow* NativeWindow() const { return m_Native.get(); }
+    // The pixels presented since the window was created, for measurement.
+    long long PresentedPixels() const { return m_PresentedPixels; }
+    // Screen position of the client area's top-left corner.
+    TPoint ClientOrigin() const;
+
+    // --- Input dispatch of a top-level form ---
+    void HandleEvent(const TNativeEvent& event);
+    void ControlDestroyed(TControl* control);
+    void ReleaseMouseCapture();
+    void BeginSystemMove();
+    TControl* CaptureControl() const { return m_Capture; }
+
+    void Paint(TCanvas& canvas) override;
+
+protected:
+    // Reads the form description named by the resource and builds the controls,
+    // binding events to the handlers of the table. Throws an error naming the
+    // file and line when the description is broken.
+    void LoadForm(const char* resourceName, const THandlerTable& handlers);
+    // Finds a control that the description declares, failing loudly when it is missing.
+    template <class T>
+    void Field(T*& field, const char* name)
+    {
+        field = dynamic_cast<T*>(FindRequired(name));
+        if (!field)
+            ThrowWrongClass(name);
+    }
+    void TextChanged() override;
+    void Resized() override;
+
+private:
+    TComponent* FindRequired(const char* name);
+    [[noreturn]] void ThrowWrongClass(const char* name);
+    void CreateNativeWindow();
+    void PaintControl(TControl* control, const TRect& clip, TPoint origin);
+    void DeliverKey(const TNativeEvent& event);
+
+    TFormBorderStyle m_BorderStyle = TFormBorderStyle::bsSizeable;
+    TFormStyle m_FormStyle = TFormStyle::fsNormal;
+    bool m_KeyPreview = false;
+    TWindowState m_WindowState = TWindowState::wsNormal;
+    TPosition m_Position = TPosition::poDesigned;
+    TBitmap m_Icon;
+    std::vector<bool> m_IconMask;
+    std::unique_ptr<TNativeWindow> m_Native;
+    TPixelBuffer m_Frame;
+    std::unique_ptr<TCanvas> m_Canvas;
+    std::vector<TRect> m_Dirty;
+    TRect m_DrawnOutsidePaint;
+    long long m_PresentedPixels = 0;
+    bool m_Painting = false;
+    bool m_Created = false;
+    TRect m_RestoredBounds;
+    // Input state.
+    TControl* m_Capture = nullptr;
+    TControl* m_ClickTarget = nullptr;
+    TControl* m_Hover = nullptr;
+    TControl* m_UpTarget = nullptr;
+    TCursor m_ShownCursor = TCursor::crDefault;
+    friend class TApplication;
+};
+
+// Creates a form with an owner and runs its creation handler.
+template <class T>
+T* CreateForm(TComponent* owner)
+{
+    T* form = new T(owner);
+    form->AfterConstruction();
+    return form;
+}
+
+// The application object: the backend, the top-level forms, the timers and the
+// message loop.
+class TApplication : public TComponent {
+public:
+    explicit TApplication(std::unique_ptr<TBackend> backend);
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    void Initialize() {}
+    // Creates a form owned by the application; the first one becomes the main
+    // form. The reference is set before the form's creation handler runs.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(this);
+        if (!m_MainForm)
+            m_MainForm = reference;
+        reference->AfterConstruction();
+    }
+    // Shows the main form and runs the message loop until the program ends.
+    void Run();
+    // Handles every pending event, due timer and paint without waiting.
+    void ProcessMessages();
+    // Waits for one event or timer (or returns at once when one is pending)
+    // and handles it.
+    void HandleMessage();
+    void Terminate();
+    bool Terminated() const { return m_Terminated; }
+    TForm* MainForm() const { return m_MainForm; }
+
+    // Shows an error in the application's message box.
+    void ShowException(const std::exception& error);
+    // The information message box: modal, with one OK button.
+    void MessageBox(const std::string& text, const std::string& caption);
+    // Runs a handler; an exception that leaves it is shown, and the program goes on.
+    template <class F>
+    void SafeCall(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+
+    TBackend& Backend() { return *m_Backend; }
+    std::int64_t Now() { return m_Backend->NowMs(); }
+
+    // Bookkeeping of forms and timers.
+    void RegisterTopLevel(TForm* form);
+    void UnregisterTopLevel(TForm* form);
+    void RegisterTimer(TTimer* timer);
+    void UnregisterTimer(TTimer* timer);
+    void DeferRelease(TForm* form);
+    void FormFreed(TForm* form);
+    // Text of the message boxes shown while the backend is not interactive.
+    const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
+    void ClearShownMessages() { m_ShownMessages.clear(); }
+
+private:
+    void Dispatch(const TNativeEvent& event);
+    std::int64_t NextTimerDue() const;
+    void FireDueTimers();
+    void FlushReleases();
+    void PaintAll();
+
+    std::unique_ptr<TBackend> m_Backend;
+    TForm* m_MainForm = nullptr;
+    bool m_Terminated = false;
+    std::vector<TForm*> m_TopLevel;
+    std::vector<TTimer*> m_Timers;
+    std::vector<TForm*> m_Releases;
+    std::vector<std::string> m_ShownMessages;
+    int m_ModalDepth = 0;
+    TForm* m_ModalForm = nullptr;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,62 @@
+#include "platform/vcl/HeadlessBackend.h"
+
+#include <algorithm>
+
+namespace {
+
+// Tells the backend when a window goes, so the test's list stays true.
+class TrackedWindow : public THeadlessWindow {
+public:
+    TrackedWindow(const TWindowParams& p, THeadlessBackend* owner) : THeadlessWindow(p), m_Owner(owner) {}
+    ~TrackedWindow() override { m_Owner->WindowGone(this); }
+
+private:
+    THeadlessBackend* m_Owner;
+};
+
+} // namespace
+
+void THeadlessWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rects)
+{
+    if (Screen.Width() != frame.Width() || Screen.Height() != frame.Height())
+        Screen.Resize(frame.Width(), frame.Height(), 0);
+    LastPresented = rects;
+    ++Presents;
+    for (const TRect& r0 : rects) {
+        TRect r = r0.Intersect({0, 0, frame.Width(), frame.Height()});
+        PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, Screen.Row(y) + r.Left);
+    }
+}
+
+std::unique_ptr<TNativeWindow> THeadlessBackend::CreateNativeWindow(const TWindowParams& params)
+{
+    auto w = std::make_unique<TrackedWindow>(params, this);
+    m_Windows.push_back(w.get());
+    return w;
+}
+
+void THeadlessBackend::WindowGone(THeadlessWindow* w)
+{
+    m_Windows.erase(std::remove(m_Windows.begin(), m_Windows.end(), w), m_Windows.end());
+}
+
+bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
+{
+    if (!m_Queue.empty()) {
+        event = m_Queue.front();
+        m_Queue.pop_front();
+        if (event.Type == TNativeEvent::Kind::MouseMove || event.Type == TNativeEvent::Kind::MouseDown ||
+            event.Type == TNativeEvent::Kind::MouseUp)
+            m_Cursor = {event.X, event.Y};
+        return true;
+    }
+    // Nothing scripted: the wait ends at its deadline, which the test's clock
+    // decides; a wait without a deadline would never end, so it ends at once.
+    if (deadlineMs > m_Now)
+        m_Now = deadlineMs;
+    return false;
+}
+
+void THeadlessBackend::PlayWave(const std::uint8_t*, std::size_t size) { PlayedSounds.push_back(size); }

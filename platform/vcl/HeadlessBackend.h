@@ -1,0 +1,70 @@
+#pragma once
+// The backend that tests drive: windows are framebuffers in memory, the clock
+// moves only when the test says so, input is scripted, and sounds and message
+// boxes are recorded.
+#include <deque>
+
+#include "platform/vcl/Backend.h"
+
+class THeadlessWindow : public TNativeWindow {
+public:
+    explicit THeadlessWindow(const TWindowParams& params) : Params(params), m_Bounds(params.Bounds) {}
+    void SetBounds(const TRect& r) override { m_Bounds = r; }
+    TRect Bounds() const override { return m_Bounds; }
+    void Show() override { m_Visible = true; }
+    void Hide() override { m_Visible = false; }
+    bool Visible() const override { return m_Visible; }
+    void SetTitle(const std::string& title) override { Title = title; }
+    void SetIcon(const TBitmap& icon, const std::vector<bool>&) override { Icon = icon; }
+    void Present(const TPixelBuffer& frame, const std::vector<TRect>& rects) override;
+    void SetCursor(TCursor cursor) override { Cursor = cursor; }
+    void SetCapture(bool on) override { Captured = on; }
+    void BeginSystemMove() override { ++SystemMoves; }
+    void Raise() override {}
+
+    TWindowParams Params;
+    std::string Title;
+    TBitmap Icon;
+    // What the screen shows: the framebuffer as last presented, rectangle by rectangle.
+    TPixelBuffer Screen;
+    std::vector<TRect> LastPresented;
+    long long PresentedPixels = 0;
+    int Presents = 0;
+    TCursor Cursor = TCursor::crDefault;
+    bool Captured = false;
+    int SystemMoves = 0;
+
+private:
+    TRect m_Bounds;
+    bool m_Visible = false;
+};
+
+class THeadlessBackend : public TBackend {
+public:
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
+    bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) override;
+    void PostQuit() override {}
+    std::int64_t NowMs() override { return m_Now; }
+    TSize ScreenSize() override { return m_Screen; }
+    TPoint CursorPos() override { return m_Cursor; }
+    void PlayWave(const std::uint8_t* data, std::size_t size) override;
+    void StopSound() override {}
+    bool Interactive() const override { return false; }
+
+    // --- What a test does ---
+    void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
+    void Push(const TNativeEvent& event) { m_Queue.push_back(event); }
+    // Moves the clock; the next ProcessMessages fires what fell due.
+    void Advance(std::int64_t ms) { m_Now += ms; }
+    std::vector<THeadlessWindow*> Windows() const { return m_Windows; }
+    void WindowGone(THeadlessWindow* w);
+    // Sizes of the WAVE images played, in order.
+    std::vector<std::size_t> PlayedSounds;
+
+private:
+    std::deque<TNativeEvent> m_Queue;
+    std::int64_t m_Now = 1000;
+    TSize m_Screen{1920, 1080};
+    TPoint m_Cursor;
+    std::vector<THeadlessWindow*> m_Windows;
+};

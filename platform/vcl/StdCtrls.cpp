@@ -1,0 +1,184 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include <algorithm>
+
+#include "platform/vcl/TextLayout.h"
+
+// --- TLabel ------------------------------------------------------------------
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
+{
+    SetParentColor(true);
+    m_Width = 65;
+    m_Height = 17;
+}
+
+void TLabel::SetAutoSize(bool v)
+{
+    m_AutoSize = v;
+    AdjustSize();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!m_AutoSize)
+        return;
+    TCanvas measure;
+    measure.Font = Font();
+    std::string text = m_ShowAccelChar ? TextLayout::StripAccel(Caption()) : Caption();
+    if (m_WordWrap) {
+        auto lines = TextLayout::Wrap(measure, text, Width());
+        SetBounds(Left(), Top(), Width(), static_cast<int>(lines.size()) * measure.Metrics().Height);
+    } else {
+        TSize size = measure.TextExtent(text);
+        if (text.empty())
+            size.cy = measure.Metrics().Height;
+        SetBounds(Left(), Top(), size.cx, size.cy);
+    }
+}
+
+void TLabel::Paint(TCanvas& canvas)
+{
+    TRect r = ClientRect();
+    if (!m_Transparent) {
+        canvas.Brush.Color = Color();
+        canvas.FillRect(r);
+    }
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font = Font();
+    std::string text = m_ShowAccelChar ? TextLayout::StripAccel(Caption()) : Caption();
+    if (!Enabled())
+        canvas.Font.SetColor(clGrayText);
+    TextLayout::DrawBlock(canvas, r, text, m_Alignment, m_Layout == TTextLayout::tlCenter ? TextLayout::VCenter
+                                                          : m_Layout == TTextLayout::tlBottom ? TextLayout::VBottom
+                                                                                               : TextLayout::VTop,
+                          m_WordWrap);
+}
+
+// --- TMemo -------------------------------------------------------------------
+
+TMemo::TMemo(TComponent* owner) : TCustomControl(owner)
+{
+    SetColor(clWindow);
+    m_Width = 185;
+    m_Height = 89;
+    m_Lines.OnChange = [this] { Invalidate(); };
+}
+
+std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const
+{
+    const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
+    int width = ClientWidth() - 2 * margin;
+    std::vector<std::string> out;
+    for (const std::string& line : m_Lines.Lines()) {
+        if (!m_WordWrap) {
+            out.push_back(line);
+            continue;
+        }
+        auto wrapped = TextLayout::Wrap(canvas, line, width, TextLayout::BreakLongWords);
+        out.insert(out.end(), wrapped.begin(), wrapped.end());
+    }
+    return out;
+}
+
+void TMemo::Paint(TCanvas& canvas)
+{
+    TRect r = ClientRect();
+    canvas.Brush.Color = Color();
+    canvas.FillRect(r);
+    int margin = 1;
+    if (m_BorderStyle == TBorderStyle::bsSingle) {
+        Look::Bevel(canvas, r, clBtnShadow, clBtnHighlight);
+        Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBlack, clBtnFace);
+        margin = 3;
+    }
+    canvas.Font = Font();
+    canvas.Brush.Style = TBrushStyle::Clear;
+    const int lineHeight = canvas.Metrics().Height;
+    TRect text{r.Left + margin, r.Top + (margin > 1 ? 2 : 0), r.Right - margin, r.Bottom - (margin > 1 ? 2 : 0)};
+    int y = text.Top;
+    for (const std::string& line : DisplayLines(canvas)) {
+        if (y >= text.Bottom)
+            break;
+        int x = text.Left;
+        if (m_Alignment != TAlignment::taLeftJustify) {
+            int w = canvas.TextWidth(line);
+            x = m_Alignment == TAlignment::taCenter ? text.Left + (text.Width() - w) / 2 : text.Right - w;
+        }
+        canvas.TextRect(text, x, y, line);
+        y += lineHeight;
+    }
+}
+
+// --- TListBox ----------------------------------------------------------------
+
+TListBox::TListBox(TComponent* owner) : TCustomControl(owner)
+{
+    SetColor(clWindow);
+    m_Width = 121;
+    m_Height = 97;
+    m_Items.OnChange = [this] {
+        if (m_ItemIndex >= m_Items.Count())
+            m_ItemIndex = -1;
+        m_TopIndex = std::min(m_TopIndex, std::max(0, m_Items.Count() - 1));
+        Invalidate();
+    };
+}
+
+void TListBox::SetItemIndex(int i)
+{
+    if (i < -1 || i >= m_Items.Count())
+        i = -1;
+    if (i == m_ItemIndex)
+        return;
+    m_ItemIndex = i;
+    Invalidate();
+}
+
+void TListBox::Paint(TCanvas& canvas)
+{
+    TRect r = ClientRect();
+    canvas.Brush.Color = Color();
+    canvas.FillRect(r);
+    if (m_BorderStyle == TBorderStyle::bsSingle) {
+        Look::Bevel(canvas, r, clBtnShadow, clBtnHighlight);
+        Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBlack, clBtnFace);
+        r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+    }
+    canvas.Font = Font();
+    const int cell = canvas.Metrics().Height;
+    for (int i = m_TopIndex; i < m_Items.Count(); ++i) {
+        int y = r.Top + (i - m_TopIndex) * m_ItemHeight;
+        if (y >= r.Bottom)
+            break;
+        TRect row{r.Left, y, r.Right, std::min(r.Bottom, y + m_ItemHeight)};
+        bool selected = i == m_ItemIndex;
+        canvas.Brush.Style = TBrushStyle::Solid;
+        canvas.Brush.Color = selected ? clHighlight : Color();
+        canvas.FillRect(row);
+        canvas.Font.SetColor(selected ? clHighlightText : Font().Color());
+        canvas.Brush.Style = TBrushStyle::Clear;
+        canvas.TextRect(row, row.Left + 2, y + (m_ItemHeight - cell) / 2, m_Items[i]);
+    }
+}
+
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == TMouseButton::mbLeft) {
+        int i = m_TopIndex + y / m_ItemHeight;
+        SetItemIndex(i < m_Items.Count() ? i : -1);
+    }
+    TCustomControl::MouseDown(button, shift, x, y);
+}
+
+bool TListBox::MouseWheel(int delta, int, int)
+{
+    int visible = std::max(1, ClientHeight() / m_ItemHeight);
+    int maxTop = std::max(0, m_Items.Count() - visible);
+    int top = std::clamp(m_TopIndex - delta * 3, 0, maxTop);
+    if (top != m_TopIndex) {
+        m_TopIndex = top;
+        Invalidate();
+    }
+    return true;
+}

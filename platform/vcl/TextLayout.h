@@ -1,0 +1,24 @@
+#pragma once
+// Text blocks as the class library lays them out: accelerator marks, word
+// wrapping and alignment inside a rectangle.
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+
+namespace TextLayout {
+
+// "&&" becomes one "&"; a single "&" (which would underline the next letter) is dropped.
+std::string StripAccel(const std::string& text);
+
+enum WrapMode { BreakAtSpaces, BreakLongWords };
+// Splits text into lines no wider than width, breaking at spaces (and inside a
+// word that is wider than the line, when asked). Line breaks in the text end lines.
+std::vector<std::string> Wrap(TCanvas& canvas, const std::string& text, int width, WrapMode mode = BreakAtSpaces);
+
+enum VAlign { VTop, VCenter, VBottom };
+// Draws text in r with the canvas's font and brush.
+void DrawBlock(TCanvas& canvas, const TRect& r, const std::string& text, TAlignment align, VAlign valign,
+               bool wordWrap);
+
+} // namespace TextLayout
