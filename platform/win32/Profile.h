@@ -1,0 +1,47 @@
+#pragma once
+// The private-profile calls of kernel32, answered by an ini engine of our own over
+// a real file.
+//
+// Reading: section and key names match without regard to case (ASCII), the first
+// matching section and the first matching key in it win. Spaces and tabs around
+// names and values are dropped, and one pair of matching quotes around a value
+// too. Lines starting with ';' or '#' are comments. A line holding a NUL byte is
+// broken: its value reads as missing. A file that is missing, unreadable, not a
+// regular file or larger than 64 MiB reads as empty. Reads never fail.
+//
+// Writing: a write edits the text and keeps every other line byte for byte. A
+// value is replaced in place; a missing key goes after the last key line of its
+// section (before the blank lines that end it); a missing section goes at the end
+// of the file, after one blank line. New lines take the file's line ending (that
+// of its first line; LF for a new file).
+//
+// Every write is a read-modify-write under an exclusive advisory lock on the
+// file's folder, so concurrent writers of different keys never lose each other's
+// values. The new text goes to a temporary file in the same folder, is flushed to
+// disk and renamed over the old file, keeping the old file's permission bits: a
+// crash at any moment leaves the old file or the new one, never a mix. A settings
+// file that is a symbolic link is written through the link (the target is
+// replaced, the link stays). A write that cannot be made leaves the old file as it
+// was and returns FALSE: a read-only file (no write permission bit at all, as
+// the Windows read-only attribute) or folder, a full disk, a file that exists but
+// cannot be read, or names and values that would break the file's lines (line
+// breaks anywhere, ']' in a section name, '=' in a key, a key starting with '[',
+// ';' or '#').
+#include "platform/win32/WinTypes.h"
+
+// Copies the value of key `keyName` of section `appName` into `returned` (at most
+// `size` - 1 characters and a terminating NUL) and returns the number of
+// characters copied; a value that does not fit is cut, and the result is then
+// `size` - 1. A missing value gives `defaultValue` with its trailing blanks
+// removed (an empty text when null). With `keyName` null the key names of the
+// section are returned instead, and with `appName` null the section names: each
+// name followed by a NUL, the list followed by one more; a list that does not fit
+// is cut and ends in two NULs, the result then being `size` - 2.
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                               LPCSTR fileName);
+
+// Sets key `keyName` of section `appName` to `value`, creating the file, the
+// section and the key as needed. A null `value` deletes the key, a null `keyName`
+// deletes the whole section; deleting what is not there changes nothing. Returns
+// FALSE when the write cannot be made (see above), TRUE otherwise.
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName);
