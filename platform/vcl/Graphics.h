@@ -132,6 +132,10 @@ public:
     void SetPixel(int x, int y, TColor color);
 
 private:
+    TRect DrawableRect() const;
+    void StrokeSegment(const TRect& clip, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb);
+    void DrawTextClipped(const TRect& clip, int x, int y, const std::string& text);
+
     TPixelBuffer* m_Target = nullptr;
     TPoint m_Origin;
     TRect m_Clip;
@@ -159,10 +163,17 @@ public:
     bool LoadFromBmp(const std::uint8_t* data, std::size_t size);
     // JPEG through libjpeg; false on a malformed file.
     bool LoadFromJpeg(const std::uint8_t* data, std::size_t size);
-    // Either of the two, chosen by the file's signature.
+    // Either of the two, chosen by the file's signature (a Windows icon too).
     bool LoadFromMemory(const std::uint8_t* data, std::size_t size);
+    // The 32 x 32 image of a Windows .ico (the closest size when it has none);
+    // opaqueMask, when given, receives one flag a pixel, row by row: true where
+    // the icon's mask (or its alpha) leaves the pixel opaque.
+    bool LoadFromIco(const std::uint8_t* data, std::size_t size, std::vector<bool>* opaqueMask = nullptr);
+    // A failed load leaves the bitmap as it was.
 
 private:
+    void SyncCanvas();
+
     TPixelBuffer m_Pixels;
     std::unique_ptr<TCanvas> m_Canvas;
 };

@@ -1,0 +1,640 @@
+#include "platform/vcl/FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_WINFONTS_H
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/vcl/SysUtils.h"
+
+// Family mapping. The forms name Windows fonts; each maps to an installed font:
+//   "MS Sans Serif"  the bitmap MS Sans Serif of the Wine fonts (Debian's
+//                    fonts-wine, a folder fontconfig does not index by itself)
+//                    when it has a strike of the asked size, else Liberation Sans
+//   "Arial"          Liberation Sans
+//   "Arial Narrow"   Liberation Sans Narrow
+//   "Courier New"    Liberation Mono
+//   "Comic Sans MS"  Comic Neue
+// Any other name, or a mapped font that is not installed, falls back to
+// Liberation Sans, then to fontconfig's best match for "sans-serif". With no
+// font at all, text is drawn as boxes, so a missing font never hides text.
+//
+// Sizes follow GDI: a negative Height is the em height in pixels, a positive one
+// the cell height (ascent + descent, internal leading included). A bitmap strike
+// matches when its em height (pixel height less internal leading) or its cell
+// height is the asked one.
+
+namespace {
+
+constexpr const char* kWineFontDir = "/usr/share/wine/fonts";
+constexpr int kMaxPixelSize = 512;  // bounds the memory of one glyph
+
+struct FamilyAlias {
+    const char* Windows;
+    const char* Installed;
+};
+
+constexpr FamilyAlias kFamilies[] = {
+    {"arial", "Liberation Sans"},
+    {"arial narrow", "Liberation Sans Narrow"},
+    {"courier new", "Liberation Mono"},
+    {"comic sans ms", "Comic Neue"},
+};
+
+constexpr const char* kFallbackFamily = "Liberation Sans";
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// --- UTF-8 ---------------------------------------------------------------------
+
+// Code points of Windows-1252 0x80 to 0x9F; the five undefined codes keep their
+// own number.
+constexpr char32_t kAnsiHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+char32_t AnsiToUnicode(unsigned char c) { return c >= 0x80 && c <= 0x9F ? kAnsiHigh[c - 0x80] : c; }
+
+// The code point at text[i], advancing i. A byte that does not start a valid
+// UTF-8 sequence stands for its Windows-1252 character.
+char32_t NextCodePoint(std::string_view text, size_t& i)
+{
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F;
+    }
+    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+        const unsigned char b = at(i + static_cast<size_t>(k));
+        const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
+        if (b < min || b > max)
+            valid = false;
+        else
+            cp = (cp << 6) | (b & 0x3F);
+    }
+    if (!valid) {
+        ++i;
+        return AnsiToUnicode(c);
+    }
+    i += static_cast<size_t>(length);
+    return cp;
+}
+
+// --- Glyphs and sized faces ----------------------------------------------------
+
+struct Glyph {
+    int Left = 0;  // from the pen position to the bitmap's left edge
+    int Top = 0;   // from the baseline up to the bitmap's top row
+    int Width = 0;
+    int Rows = 0;
+    int Advance = 0;
+    std::vector<std::uint8_t> Coverage;  // Rows x Width, 0 to 255
+};
+
+// One face at one pixel size and style, with its metrics and rendered glyphs.
+class FaceSize {
+public:
+    FaceSize() = default;
+    FaceSize(const FaceSize&) = delete;
+    FaceSize& operator=(const FaceSize&) = delete;
+    ~FaceSize()
+    {
+        if (Face)
+            FT_Done_Face(Face);
+    }
+
+    const Glyph& GetGlyph(char32_t cp)
+    {
+        if (cp < 256) {
+            if (!m_LowReady[cp]) {
+                m_Low[cp] = Render(cp);
+                m_LowReady[cp] = true;
+            }
+            return m_Low[cp];
+        }
+        auto it = m_High.find(cp);
+        if (it == m_High.end())
+            it = m_High.emplace(cp, Render(cp)).first;
+        return it->second;
+    }
+
+    FT_Face Face = nullptr;  // none: boxes stand for the glyphs
+    bool Fnt = false;        // a Windows bitmap font, indexed by Windows-1252 code
+    TResolvedFont Info;
+    TFontMetrics Metrics;
+    int UnderlineOffset = 1;  // top row of the underline, below the baseline
+    int UnderlineThickness = 1;
+    int StrikeOffset = 3;  // top row of the strike-out line, above the baseline
+    int StrikeThickness = 1;
+
+private:
+    Glyph Render(char32_t cp) const;
+    Glyph RenderBox(char32_t cp) const;
+
+    std::vector<Glyph> m_Low = std::vector<Glyph>(256);
+    std::vector<bool> m_LowReady = std::vector<bool>(256, false);
+    std::unordered_map<char32_t, Glyph> m_High;
+};
+
+Glyph FaceSize::RenderBox(char32_t cp) const
+{
+    Glyph g;
+    const int em = std::max(1, Info.PixelSize);
+    if (cp == ' ' || cp == 0xA0) {
+        g.Advance = std::max(1, em / 3);
+        return g;
+    }
+    g.Width = std::max(2, em / 2);
+    g.Rows = std::max(2, Metrics.Ascent - Metrics.InternalLeading);
+    g.Top = g.Rows;
+    g.Left = 1;
+    g.Advance = g.Width + 2;
+    g.Coverage.assign(static_cast<size_t>(g.Width * g.Rows), 0);
+    for (int y = 0; y < g.Rows; ++y)
+        for (int x = 0; x < g.Width; ++x)
+            if (y == 0 || x == 0 || y == g.Rows - 1 || x == g.Width - 1)
+                g.Coverage[static_cast<size_t>(y * g.Width + x)] = 255;
+    return g;
+}
+
+Glyph FaceSize::Render(char32_t cp) const
+{
+    if (!Face)
+        return RenderBox(cp);
+    Glyph g;
+    // A bitmap font's glyph index 0 is its default character, which stands for
+    // the codes it lacks; an outline font's is its ".notdef" box.
+    const FT_UInt index = FT_Get_Char_Index(Face, Fnt ? static_cast<FT_ULong>(UnicodeToAnsi(cp)) : cp);
+    const FT_Int32 flags = Fnt ? FT_LOAD_DEFAULT : (FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+    if (FT_Load_Glyph(Face, index, flags) != 0 && FT_Load_Glyph(Face, 0, flags) != 0)
+        return g;
+    FT_GlyphSlot slot = Face->glyph;
+    FT_Pos advance = slot->advance.x;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (Info.SyntheticItalic) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (Info.SyntheticBold) {
+            const FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(Face->units_per_EM, Face->size->metrics.y_scale) / 24);
+            FT_Outline_Embolden(&slot->outline, strength);
+            advance += strength;
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+            return g;
+    }
+    const FT_Bitmap& bm = slot->bitmap;
+    g.Left = slot->bitmap_left;
+    g.Top = slot->bitmap_top;
+    g.Advance = static_cast<int>((advance + 32) >> 6);
+    g.Width = static_cast<int>(bm.width);
+    g.Rows = static_cast<int>(bm.rows);
+    g.Coverage.assign(static_cast<size_t>(g.Width) * static_cast<size_t>(g.Rows), 0);
+    for (int y = 0; y < g.Rows; ++y) {
+        const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        std::uint8_t* dst = g.Coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.Width);
+        for (int x = 0; x < g.Width; ++x) {
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+                dst[x] = bm.num_grays == 256 ? src[x]
+                                             : static_cast<std::uint8_t>(src[x] * 255 / std::max(1, bm.num_grays - 1));
+        }
+    }
+    if (!Fnt)
+        return g;
+
+    // Bitmap fonts have no bold or italic faces: bold strikes each glyph twice,
+    // one pixel apart, and italic shifts the rows above the baseline right.
+    if (Info.SyntheticBold && g.Width > 0) {
+        Glyph bold = g;
+        bold.Width = g.Width + 1;
+        bold.Coverage.assign(static_cast<size_t>(bold.Width * bold.Rows), 0);
+        for (int y = 0; y < g.Rows; ++y)
+            for (int x = 0; x < bold.Width; ++x) {
+                const std::uint8_t a = x < g.Width ? g.Coverage[static_cast<size_t>(y * g.Width + x)] : 0;
+                const std::uint8_t b = x > 0 ? g.Coverage[static_cast<size_t>(y * g.Width + x - 1)] : 0;
+                bold.Coverage[static_cast<size_t>(y * bold.Width + x)] = std::max(a, b);
+            }
+        bold.Advance = g.Advance + 1;
+        g = std::move(bold);
+    }
+    if (Info.SyntheticItalic && g.Width > 0) {
+        // Shift of row y: one pixel for every four rows above the baseline.
+        auto shiftOf = [&](int y) {
+            const int above = g.Top - 1 - y;
+            return above >= 0 ? above / 4 : -((-above + 3) / 4);
+        };
+        const int minShift = shiftOf(g.Rows - 1), maxShift = shiftOf(0);
+        Glyph italic = g;
+        italic.Width = g.Width + maxShift - minShift;
+        italic.Left = g.Left + minShift;
+        italic.Coverage.assign(static_cast<size_t>(italic.Width * italic.Rows), 0);
+        for (int y = 0; y < g.Rows; ++y) {
+            const int dx = shiftOf(y) - minShift;
+            for (int x = 0; x < g.Width; ++x)
+                italic.Coverage[static_cast<size_t>(y * italic.Width + x + dx)] =
+                    g.Coverage[static_cast<size_t>(y * g.Width + x)];
+        }
+        g = std::move(italic);
+    }
+    return g;
+}
+
+// --- The engine: fontconfig, FreeType and the caches ---------------------------
+
+class Engine {
+public:
+    static Engine& Get()
+    {
+        // Never destroyed: canvases in static objects may still draw at exit.
+        static Engine* engine = new Engine;
+        return *engine;
+    }
+
+    FaceSize& Find(const TFont& font)
+    {
+        std::string key = Lower(font.Name());
+        key += '\x1f';
+        key += std::to_string(font.Height());
+        key += '\x1f';
+        key += static_cast<char>('0' + (font.Style() & (fsBold | fsItalic)));
+        if (m_Last && key == m_LastKey)
+            return *m_Last;
+        auto it = m_Requests.find(key);
+        if (it == m_Requests.end())
+            it = m_Requests.emplace(key, Resolve(font)).first;
+        m_LastKey = std::move(key);
+        m_Last = it->second;
+        return *m_Last;
+    }
+
+private:
+    // A strike of a Windows bitmap font that can stand for MS Sans Serif.
+    struct Strike {
+        std::string File;
+        int Index = 0;
+        int Em = 0;
+        int Cell = 0;
+    };
+
+    Engine()
+    {
+        if (FT_Init_FreeType(&m_Library) != 0)
+            m_Library = nullptr;
+        m_Config = FcInitLoadConfigAndFonts();
+    }
+
+    FaceSize* Resolve(const TFont& font);
+    FaceSize* Share(std::unique_ptr<FaceSize> face);
+    std::unique_ptr<FaceSize> OpenStrike(const Strike& strike, bool bold, bool italic);
+    std::unique_ptr<FaceSize> OpenOutline(const char* family, bool anyFamily, int height, bool bold, bool italic);
+    std::unique_ptr<FaceSize> NoFont(int height);
+    const std::vector<Strike>& WineStrikes();
+
+    FT_Library m_Library = nullptr;
+    FcConfig* m_Config = nullptr;
+    bool m_WineScanned = false;
+    std::vector<Strike> m_Strikes;
+    // Faces by what they are (file, index, size, synthesis); requests by font.
+    std::unordered_map<std::string, std::unique_ptr<FaceSize>> m_Faces;
+    std::unordered_map<std::string, FaceSize*> m_Requests;
+    std::string m_LastKey;
+    FaceSize* m_Last = nullptr;
+};
+
+FaceSize* Engine::Resolve(const TFont& font)
+{
+    int height = font.Height();
+    if (height == 0)
+        height = TFont().Height();
+    height = std::clamp(height, -kMaxPixelSize, kMaxPixelSize);
+    const bool bold = (font.Style() & fsBold) != 0;
+    const bool italic = (font.Style() & fsItalic) != 0;
+    const std::string name = Lower(Trim(font.Name()));
+
+    const char* family = kFallbackFamily;
+    if (name == "ms sans serif") {
+        for (const Strike& s : WineStrikes())
+            if (height < 0 ? s.Em == -height : s.Cell == height)
+                if (auto face = OpenStrike(s, bold, italic))
+                    return Share(std::move(face));
+    } else {
+        for (const FamilyAlias& alias : kFamilies)
+            if (name == alias.Windows)
+                family = alias.Installed;
+    }
+    if (auto face = OpenOutline(family, false, height, bold, italic))
+        return Share(std::move(face));
+    if (family != kFallbackFamily)
+        if (auto face = OpenOutline(kFallbackFamily, false, height, bold, italic))
+            return Share(std::move(face));
+    if (auto face = OpenOutline("sans-serif", true, height, bold, italic))
+        return Share(std::move(face));
+    return Share(NoFont(height));
+}
+
+FaceSize* Engine::Share(std::unique_ptr<FaceSize> face)
+{
+    const TResolvedFont& i = face->Info;
+    std::string key = i.File + '\x1f' + std::to_string(i.FaceIndex) + '\x1f' + std::to_string(i.PixelSize) + '\x1f' +
+                      std::to_string(i.CellHeight) + '\x1f' + (i.SyntheticBold ? 'b' : '-') +
+                      (i.SyntheticItalic ? 'i' : '-');
+    auto it = m_Faces.find(key);
+    if (it == m_Faces.end())
+        it = m_Faces.emplace(std::move(key), std::move(face)).first;
+    return it->second.get();
+}
+
+const std::vector<Engine::Strike>& Engine::WineStrikes()
+{
+    if (m_WineScanned || !m_Config || !m_Library)
+        return m_Strikes;
+    m_WineScanned = true;
+    // A configuration of its own: the system's rejects bitmap fonts (Debian's
+    // 70-no-bitmaps), and the Wine folder holds nothing but fonts for Windows
+    // names, which must not answer the outline lookups.
+    FcConfig* wine = FcConfigCreate();
+    if (!wine)
+        return m_Strikes;
+    FcConfigParseAndLoadFromMemory(
+        wine, reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
+        FcFalse);
+    FcConfigAppFontAddDir(wine, reinterpret_cast<const FcChar8*>(kWineFontDir));
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("MS Sans Serif"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(wine, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set) {
+        FcConfigDestroy(wine);
+        return m_Strikes;
+    }
+    for (int n = 0; n < set->nfont; ++n) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(set->fonts[n], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(set->fonts[n], FC_INDEX, 0, &index);
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_Library, reinterpret_cast<const char*>(file), index, &face) != 0)
+            continue;
+        // The Western (Windows-1252) strikes made for 96 dots per inch.
+        FT_WinFNT_HeaderRec header;
+        if (FT_Get_WinFNT_Header(face, &header) == 0 && header.charset == FT_WinFNT_ID_CP1252 &&
+            header.vertical_resolution == 96 && header.pixel_height > header.internal_leading)
+            m_Strikes.push_back({reinterpret_cast<const char*>(file), index,
+                                 header.pixel_height - header.internal_leading, header.pixel_height});
+        FT_Done_Face(face);
+    }
+    FcFontSetDestroy(set);
+    FcConfigDestroy(wine);
+    std::sort(m_Strikes.begin(), m_Strikes.end(),
+              [](const Strike& a, const Strike& b) { return a.Em != b.Em ? a.Em < b.Em : a.File < b.File; });
+    return m_Strikes;
+}
+
+std::unique_ptr<FaceSize> Engine::OpenStrike(const Strike& strike, bool bold, bool italic)
+{
+    auto f = std::make_unique<FaceSize>();
+    if (FT_New_Face(m_Library, strike.File.c_str(), strike.Index, &f->Face) != 0) {
+        f->Face = nullptr;
+        return nullptr;
+    }
+    FT_WinFNT_HeaderRec h;
+    if (f->Face->num_fixed_sizes < 1 || f->Face->num_charmaps < 1 || FT_Get_WinFNT_Header(f->Face, &h) != 0 ||
+        FT_Select_Size(f->Face, 0) != 0 || FT_Set_Charmap(f->Face, f->Face->charmaps[0]) != 0)
+        return nullptr;
+    f->Fnt = true;
+    f->Info.File = strike.File;
+    f->Info.FaceIndex = strike.Index;
+    f->Info.Family = f->Face->family_name ? f->Face->family_name : "";
+    f->Info.PixelSize = strike.Em;
+    f->Info.CellHeight = strike.Cell;
+    f->Info.Bitmap = true;
+    f->Info.SyntheticBold = bold && h.weight < 600;
+    f->Info.SyntheticItalic = italic && h.italic == 0;
+    f->Metrics.Ascent = h.ascent;
+    f->Metrics.Height = h.pixel_height;
+    f->Metrics.Descent = h.pixel_height - h.ascent;
+    f->Metrics.InternalLeading = h.internal_leading;
+    f->Metrics.AveCharWidth = h.avg_width + (f->Info.SyntheticBold ? 1 : 0);
+    f->UnderlineOffset = std::min(1, std::max(0, f->Metrics.Descent - 1));
+    f->UnderlineThickness = 1;
+    f->StrikeOffset = std::max(1, (strike.Em * 3) / 10);
+    f->StrikeThickness = 1;
+    return f;
+}
+
+std::unique_ptr<FaceSize> Engine::OpenOutline(const char* family, bool anyFamily, int height, bool bold, bool italic)
+{
+    if (!m_Config || !m_Library)
+        return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(m_Config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(m_Config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return nullptr;
+
+    bool familyOk = anyFamily;
+    FcChar8* value = nullptr;
+    for (int n = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, n, &value) == FcResultMatch; ++n)
+        familyOk = SameText(reinterpret_cast<const char*>(value), family);
+    FcBool scalable = FcFalse;
+    FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    const bool fileOk = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    const std::string path = fileOk ? reinterpret_cast<const char*>(file) : "";
+    FcPatternDestroy(match);
+    if (!familyOk || !scalable || path.empty())
+        return nullptr;
+
+    auto f = std::make_unique<FaceSize>();
+    if (FT_New_Face(m_Library, path.c_str(), index, &f->Face) != 0) {
+        f->Face = nullptr;
+        return nullptr;
+    }
+    FT_Face face = f->Face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        return nullptr;
+
+    // GDI's cell is the Windows ascent and descent of the OS/2 table.
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const bool winMetrics = os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0;
+    const double upem = face->units_per_EM;
+    const double ascent = winMetrics ? os2->usWinAscent : face->ascender;
+    const double descent = winMetrics ? os2->usWinDescent : -face->descender;
+    int ppem = height < 0 ? -height : static_cast<int>(std::lround(height * upem / std::max(1.0, ascent + descent)));
+    ppem = std::clamp(ppem, 1, kMaxPixelSize);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
+        return nullptr;
+    const double scale = ppem / upem;
+
+    f->Info.File = path;
+    f->Info.FaceIndex = index;
+    f->Info.Family = face->family_name ? face->family_name : "";
+    f->Info.PixelSize = ppem;
+    f->Info.SyntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+    f->Info.SyntheticItalic = italic && slant == FC_SLANT_ROMAN;
+    f->Metrics.Ascent = static_cast<int>(std::lround(ascent * scale));
+    f->Metrics.Descent = static_cast<int>(std::lround(descent * scale));
+    f->Metrics.Height = f->Metrics.Ascent + f->Metrics.Descent;
+    f->Metrics.InternalLeading = std::max(0, f->Metrics.Height - ppem);
+    f->Metrics.AveCharWidth =
+        os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale)) : (ppem + 1) / 2;
+    f->Info.CellHeight = f->Metrics.Height;
+
+    const int underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+    const double underlineCentre = -face->underline_position * scale;
+    f->UnderlineThickness = underlineThickness;
+    f->UnderlineOffset = std::clamp(static_cast<int>(std::lround(underlineCentre - underlineThickness / 2.0)), 0,
+                                    std::max(0, f->Metrics.Descent - underlineThickness));
+    if (os2 && os2->yStrikeoutSize > 0) {
+        f->StrikeThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));
+        f->StrikeOffset = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutPosition * scale)));
+    } else {
+        f->StrikeThickness = underlineThickness;
+        f->StrikeOffset = std::max(1, ppem * 3 / 10);
+    }
+    return f;
+}
+
+std::unique_ptr<FaceSize> Engine::NoFont(int height)
+{
+    auto f = std::make_unique<FaceSize>();
+    const int em = height < 0 ? -height : std::max(1, height * 7 / 8);
+    f->Info.PixelSize = em;
+    f->Metrics.Ascent = std::max(1, em * 9 / 10);
+    f->Metrics.Descent = std::max(1, em / 4);
+    f->Metrics.Height = f->Metrics.Ascent + f->Metrics.Descent;
+    f->Metrics.InternalLeading = std::max(0, f->Metrics.Height - em);
+    f->Metrics.AveCharWidth = std::max(2, em / 2) + 2;
+    f->Info.CellHeight = f->Metrics.Height;
+    f->StrikeOffset = std::max(1, em * 3 / 10);
+    return f;
+}
+
+// --- Drawing -------------------------------------------------------------------
+
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t cover)
+{
+    const std::uint32_t inv = 255 - cover;
+    const std::uint32_t r = (((src >> 16) & 0xFF) * cover + ((dst >> 16) & 0xFF) * inv + 127) / 255;
+    const std::uint32_t g = (((src >> 8) & 0xFF) * cover + ((dst >> 8) & 0xFF) * inv + 127) / 255;
+    const std::uint32_t b = ((src & 0xFF) * cover + (dst & 0xFF) * inv + 127) / 255;
+    return (r << 16) | (g << 8) | b;
+}
+
+void BlitGlyph(TPixelBuffer& target, const TRect& clip, int gx, int gy, const Glyph& g, std::uint32_t rgb)
+{
+    const TRect r = TRect::FromBounds(gx, gy, g.Width, g.Rows).Intersect(clip);
+    if (r.IsEmpty())
+        return;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const std::uint8_t* cover =
+            g.Coverage.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.Width) + (r.Left - gx);
+        std::uint32_t* d = target.Row(y) + r.Left;
+        for (int i = 0, n = r.Width(); i < n; ++i) {
+            const std::uint32_t c = cover[i];
+            if (c == 255)
+                d[i] = rgb;
+            else if (c != 0)
+                d[i] = Blend(d[i], rgb, c);
+        }
+    }
+}
+
+void FillBand(TPixelBuffer& target, const TRect& clip, const TRect& band, std::uint32_t rgb)
+{
+    const TRect r = band.Intersect(clip);
+    for (int y = r.Top; y < r.Bottom; ++y)
+        std::fill(target.Row(y) + r.Left, target.Row(y) + r.Right, rgb);
+}
+
+} // namespace
+
+// --- Public functions ----------------------------------------------------------
+
+TResolvedFont ResolveFont(const TFont& font) { return Engine::Get().Find(font).Info; }
+
+TFontMetrics FontMetrics(const TFont& font) { return Engine::Get().Find(font).Metrics; }
+
+TSize MeasureText(const TFont& font, std::string_view text)
+{
+    FaceSize& face = Engine::Get().Find(font);
+    int width = 0;
+    for (size_t i = 0; i < text.size();)
+        width += face.GetGlyph(NextCodePoint(text, i)).Advance;
+    return {width, face.Metrics.Height};
+}
+
+void DrawText(TPixelBuffer& target, const TRect& clip, int x, int y, const TFont& font, std::string_view text,
+              std::uint32_t rgb)
+{
+    const TRect c = clip.Intersect({0, 0, target.Width(), target.Height()});
+    if (c.IsEmpty())
+        return;
+    FaceSize& face = Engine::Get().Find(font);
+    const int baseline = y + face.Metrics.Ascent;
+    int pen = x;
+    for (size_t i = 0; i < text.size();) {
+        const Glyph& g = face.GetGlyph(NextCodePoint(text, i));
+        BlitGlyph(target, c, pen + g.Left, baseline - g.Top, g, rgb);
+        pen += g.Advance;
+    }
+    if (font.Style() & fsUnderline)
+        FillBand(target, c, {x, baseline + face.UnderlineOffset, pen, baseline + face.UnderlineOffset + face.UnderlineThickness},
+                 rgb);
+    if (font.Style() & fsStrikeOut)
+        FillBand(target, c, {x, baseline - face.StrikeOffset, pen, baseline - face.StrikeOffset + face.StrikeThickness}, rgb);
+}
