@@ -1,0 +1,297 @@
+#include "platform/win32/PerfData.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/win32/SysInfo.h"
+
+// ---------------------------------------------------------------------------
+// /proc/stat
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Parses one "cpu..." line; false when it is not a processor line.
+bool ParseCpuLine(std::string_view line, ProcStatCpu& out)
+{
+    if (line.substr(0, 3) != "cpu")
+        return false;
+    const char* p = line.data() + 3;
+    const char* end = line.data() + line.size();
+    if (p < end && IsBlank(*p)) {
+        out.Cpu = -1;
+    } else {
+        int cpu = 0;
+        auto [next, ec] = std::from_chars(p, end, cpu);
+        if (ec != std::errc() || cpu < 0 || next == end || !IsBlank(*next))
+            return false;
+        out.Cpu = cpu;
+        p = next;
+    }
+    int count = 0;
+    while (count < ProcStatCpu::FieldCount) {
+        while (p < end && IsBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        ULONGLONG value = 0;
+        auto [next, ec] = std::from_chars(p, end, value);
+        if (ec != std::errc() || (next < end && !IsBlank(*next)))
+            return false;
+        out.Fields[count++] = value;
+        p = next;
+    }
+    return count >= 4;
+}
+
+} // namespace
+
+std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
+{
+    std::vector<ProcStatCpu> result;
+    while (!text.empty()) {
+        size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        ProcStatCpu cpu;
+        if (!ParseCpuLine(line, cpu))
+            continue;
+        bool repeat = std::any_of(result.begin(), result.end(), [&](const ProcStatCpu& c) { return c.Cpu == cpu.Cpu; });
+        if (!repeat)
+            result.push_back(cpu);
+    }
+    return result;
+}
+
+std::string ReadProcStat()
+{
+    std::ifstream in("/proc/stat", std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long ProcStatTicksPerSecond()
+{
+    long ticks = sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? ticks : 100;
+}
+
+// ---------------------------------------------------------------------------
+// The processors' idle counters
+
+ProcessorIdleCounters::ProcessorIdleCounters(long ticksPerSecond)
+    : FTicksPerSecond(ticksPerSecond > 0 ? ticksPerSecond : 100)
+{
+}
+
+void ProcessorIdleCounters::Update(const std::vector<ProcStatCpu>& reading, ULONGLONG now)
+{
+    std::vector<const ProcStatCpu*> lines;
+    for (const ProcStatCpu& cpu : reading)
+        if (cpu.Cpu >= 0)
+            lines.push_back(&cpu);
+    std::sort(lines.begin(), lines.end(), [](const ProcStatCpu* a, const ProcStatCpu* b) { return a->Cpu < b->Cpu; });
+
+    const ULONGLONG elapsed = !FFirst && now > FLastNow ? now - FLastNow : 0;
+    for (Processor& p : FProcessors)
+        p.Online = false;
+
+    for (const ProcStatCpu* line : lines) {
+        auto it = std::find_if(FProcessors.begin(), FProcessors.end(), [&](const Processor& p) { return p.Cpu == line->Cpu; });
+        if (it == FProcessors.end()) {
+            // First sight: the counter starts at what the kernel has counted since boot.
+            Track track;
+            std::copy(std::begin(line->Fields), std::end(line->Fields), track.Last);
+            track.Ticks = line->Fields[ProcStatCpu::Idle] + line->Fields[ProcStatCpu::IoWait];
+            FProcessors.push_back(Processor{line->Cpu, true, 0});
+            FTracks.push_back(track);
+            continue;
+        }
+        Track& track = FTracks[static_cast<size_t>(it - FProcessors.begin())];
+        for (int f = 0; f < ProcStatCpu::FieldCount; ++f) {
+            ULONGLONG value = line->Fields[f];
+            ULONGLONG change = value > track.Last[f] ? value - track.Last[f] : 0;
+            if (f == ProcStatCpu::Idle || f == ProcStatCpu::IoWait)
+                track.Ticks += change;
+            track.Last[f] = value;
+        }
+        it->Online = true;
+    }
+
+    for (size_t i = 0; i < FProcessors.size(); ++i) {
+        if (!FProcessors[i].Online)
+            FTracks[i].Offline100ns += elapsed;
+        // Whole seconds and the remainder apart, so no tick rate loses precision.
+        const ULONGLONG ticks = FTracks[i].Ticks;
+        const auto hz = static_cast<ULONGLONG>(FTicksPerSecond);
+        FProcessors[i].Idle100ns = ticks / hz * 10000000ull + ticks % hz * 10000000ull / hz + FTracks[i].Offline100ns;
+    }
+    FFirst = false;
+    FLastNow = std::max(FLastNow, now);
+}
+
+// ---------------------------------------------------------------------------
+// The data block
+
+namespace {
+
+constexpr DWORD PadTo8(DWORD n) { return (n + 7u) & ~7u; }
+
+template <class T>
+void Put(std::vector<BYTE>& block, size_t offset, const T& record)
+{
+    std::memcpy(block.data() + offset, &record, sizeof record);
+}
+
+// The counter block of every instance: its length word, then the 8-byte value at 8.
+constexpr DWORD kCounterValueOffset = 8;
+constexpr DWORD kCounterBlockLength = PadTo8(kCounterValueOffset + sizeof(ULONGLONG));
+
+std::u16string InstanceName(int cpu)
+{
+    std::string digits = std::to_string(cpu);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+} // namespace
+
+std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounters::Processor>& processors,
+                                          const SYSTEMTIME& systemTime)
+{
+    FILETIME fileTime{};
+    SystemTimeToFileTime(&systemTime, &fileTime);
+    const auto now = static_cast<LONGLONG>(FileTimeToCount(fileTime));
+
+    const DWORD objectStart = sizeof(PERF_DATA_BLOCK);
+    const DWORD counterStart = objectStart + sizeof(PERF_OBJECT_TYPE);
+    const DWORD instancesStart = counterStart + sizeof(PERF_COUNTER_DEFINITION);
+    DWORD total = instancesStart;
+    for (const auto& p : processors) {
+        auto nameBytes = static_cast<DWORD>((InstanceName(p.Cpu).size() + 1) * sizeof(char16_t));
+        total += PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + nameBytes) + kCounterBlockLength;
+    }
+    std::vector<BYTE> block(total, 0);
+
+    PERF_DATA_BLOCK header{};
+    header.Signature[0] = u'P';
+    header.Signature[1] = u'E';
+    header.Signature[2] = u'R';
+    header.Signature[3] = u'F';
+    header.LittleEndian = 1;
+    header.Version = 1;
+    header.Revision = 1;
+    header.TotalByteLength = total;
+    header.HeaderLength = objectStart;
+    header.NumObjectTypes = 1;
+    header.DefaultObject = static_cast<LONG>(PROCESSOR_OBJECT_TITLE_INDEX);
+    header.SystemTime = systemTime;
+    header.PerfTime = now;
+    header.PerfFreq = 10000000;
+    header.PerfTime100nSec = now;
+    Put(block, 0, header);
+
+    PERF_OBJECT_TYPE object{};
+    object.TotalByteLength = total - objectStart;
+    object.DefinitionLength = instancesStart - objectStart;
+    object.HeaderLength = counterStart - objectStart;
+    object.ObjectNameTitleIndex = PROCESSOR_OBJECT_TITLE_INDEX;
+    object.ObjectHelpTitleIndex = PROCESSOR_OBJECT_TITLE_INDEX + 1;
+    object.DetailLevel = PERF_DETAIL_NOVICE;
+    object.NumCounters = 1;
+    object.DefaultCounter = 0;
+    object.NumInstances = static_cast<LONG>(processors.size());
+    object.PerfTime = now;
+    object.PerfFreq = 10000000;
+    Put(block, objectStart, object);
+
+    PERF_COUNTER_DEFINITION counter{};
+    counter.ByteLength = sizeof(PERF_COUNTER_DEFINITION);
+    counter.CounterNameTitleIndex = PROCESSOR_TIME_COUNTER_TITLE_INDEX;
+    counter.CounterHelpTitleIndex = PROCESSOR_TIME_COUNTER_TITLE_INDEX + 1;
+    counter.DetailLevel = PERF_DETAIL_NOVICE;
+    counter.CounterType = PERF_100NSEC_TIMER_INV;
+    counter.CounterSize = sizeof(ULONGLONG);
+    counter.CounterOffset = kCounterValueOffset;
+    Put(block, counterStart, counter);
+
+    DWORD at = instancesStart;
+    for (const auto& p : processors) {
+        std::u16string name = InstanceName(p.Cpu);
+        auto nameBytes = static_cast<DWORD>((name.size() + 1) * sizeof(char16_t));
+        PERF_INSTANCE_DEFINITION instance{};
+        instance.ByteLength = PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + nameBytes);
+        instance.UniqueID = PERF_NO_UNIQUE_ID;
+        instance.NameOffset = sizeof(PERF_INSTANCE_DEFINITION);
+        instance.NameLength = nameBytes;
+        Put(block, at, instance);
+        std::memcpy(block.data() + at + instance.NameOffset, name.data(), name.size() * sizeof(char16_t));
+        at += instance.ByteLength;
+
+        PERF_COUNTER_BLOCK counterBlock{kCounterBlockLength};
+        Put(block, at, counterBlock);
+        Put(block, at + kCounterValueOffset, p.Idle100ns);
+        at += kCounterBlockLength;
+    }
+    return block;
+}
+
+// ---------------------------------------------------------------------------
+// The live source
+
+PerformanceDataSource::PerformanceDataSource()
+    : PerformanceDataSource(ReadProcStat,
+                            [] {
+                                SYSTEMTIME now{};
+                                GetSystemTime(&now);
+                                return now;
+                            },
+                            ProcStatTicksPerSecond())
+{
+}
+
+PerformanceDataSource::PerformanceDataSource(StatText statText, Clock clock, long ticksPerSecond)
+    : FStatText(std::move(statText)), FClock(std::move(clock)), FCounters(ticksPerSecond)
+{
+}
+
+bool PerformanceDataSource::OpenKey(const std::string& path, REGSAM) { return path.empty(); }
+
+LONG PerformanceDataSource::QueryValue(const std::string& path, const std::string& valueName, DWORD* type,
+                                       BYTE* data, DWORD* cbData)
+{
+    if (!path.empty() || valueName != "238")
+        return ERROR_FILE_NOT_FOUND;
+    const SYSTEMTIME now = FClock();
+    FILETIME fileTime{};
+    if (!SystemTimeToFileTime(&now, &fileTime))
+        return ERROR_INVALID_PARAMETER;
+    FCounters.Update(ParseProcStat(FStatText()), FileTimeToCount(fileTime));
+    std::vector<BYTE> block = BuildProcessorDataBlock(FCounters.Processors(), now);
+
+    if (type)
+        *type = REG_BINARY;
+    const auto size = static_cast<DWORD>(block.size());
+    if (!data) {
+        *cbData = size;
+        return ERROR_SUCCESS;
+    }
+    if (*cbData < size) {
+        *cbData = size;
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, block.data(), block.size());
+    *cbData = size;
+    return ERROR_SUCCESS;
+}
+
+std::unique_ptr<RegistrySource> MakePerformanceDataSource() { return std::make_unique<PerformanceDataSource>(); }

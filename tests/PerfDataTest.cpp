@@ -1,0 +1,415 @@
+// The Linux side of the sampler: /proc/stat readings, the idle counters, the
+// performance data block, the kernel statistics, the version and the time calls.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "platform/win32/DynData.h"
+#include "platform/win32/PerfData.h"
+#include "platform/win32/SysInfo.h"
+#include "sysinfo/CpuUsage_U.h"
+
+namespace {
+
+constexpr ULONGLONG kSecond = 10000000; // in 100 ns units
+constexpr ULONGLONG kTick = kSecond / 100;
+
+SYSTEMTIME At(int second, int ms = 0)
+{
+    return SYSTEMTIME{2024, 5, 3, 1, 12, 0, static_cast<WORD>(second), static_cast<WORD>(ms)};
+}
+
+ULONGLONG FileTimeOf(const SYSTEMTIME& st)
+{
+    FILETIME ft{};
+    EXPECT_TRUE(SystemTimeToFileTime(&st, &ft));
+    return FileTimeToCount(ft);
+}
+
+// A /proc/stat text whose cpuN lines carry the given idle and iowait ticks.
+struct Cpu {
+    int N;
+    ULONGLONG Idle;
+    ULONGLONG IoWait = 0;
+    ULONGLONG User = 0;
+};
+std::string StatText(std::initializer_list<Cpu> cpus)
+{
+    std::string text = "cpu  1 2 3 4 5 6 7 8 0 0\n";
+    for (const Cpu& c : cpus)
+        text += "cpu" + std::to_string(c.N) + " " + std::to_string(c.User) + " 0 0 " + std::to_string(c.Idle) + " " +
+                std::to_string(c.IoWait) + " 0 0 0 0 0\n";
+    return text + "intr 1 2 3\nctxt 99\n";
+}
+
+std::vector<ULONGLONG> IdleOf(const ProcessorIdleCounters& counters)
+{
+    std::vector<ULONGLONG> idle;
+    for (const auto& p : counters.Processors())
+        idle.push_back(p.Idle100ns);
+    return idle;
+}
+
+std::vector<int> CpusOf(const ProcessorIdleCounters& counters)
+{
+    std::vector<int> cpus;
+    for (const auto& p : counters.Processors())
+        cpus.push_back(p.Cpu);
+    return cpus;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// /proc/stat
+
+TEST(ParseProcStat, TakesTheCpuLinesAndSkipsTheRest)
+{
+    const char* text = "cpu  100 1 50 1000 10 2 5 3 4 6\n"
+                       "cpu0 50 0 25 500 5 0 2 0 0 0\n"
+                       "cpu2 50 0 25 500 5 0 3 0 0 0\n"
+                       "cpu10 1 2 3 4\n"
+                       "cpu3 1 2 3\n"
+                       "cpufreq 1 2 3 4\n"
+                       "cpu4x 1 2 3 4\n"
+                       "intr 12345 1 2\n"
+                       "cpu2 9 9 9 9 9\n"
+                       "ctxt 999\n"
+                       "cpu7 1 2 3 4 5 6 7 8 9 10 11 12";
+    std::vector<ProcStatCpu> lines = ParseProcStat(text);
+    ASSERT_EQ(lines.size(), 5u);
+    const int expectedCpus[] = {-1, 0, 2, 10, 7};
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].Cpu, expectedCpus[i]) << "line " << i;
+    EXPECT_EQ(lines[0].Fields[ProcStatCpu::GuestNice], 6u);
+    EXPECT_EQ(lines[2].Fields[ProcStatCpu::SoftIrq], 3u) << "a repeated number keeps its first line";
+    EXPECT_EQ(lines[3].Fields[ProcStatCpu::Idle], 4u);
+    EXPECT_EQ(lines[3].Fields[ProcStatCpu::IoWait], 0u) << "fields an old kernel lacks read as 0";
+    EXPECT_EQ(lines[4].Fields[ProcStatCpu::GuestNice], 10u) << "fields beyond the known ones are ignored";
+    EXPECT_TRUE(ParseProcStat("").empty());
+}
+
+// ---------------------------------------------------------------------------
+// The idle counters
+
+TEST(ProcessorIdleCounters, NumbersWithGapsKeepTheirPlacesAndNewcomersComeLast)
+{
+    ProcessorIdleCounters counters(100);
+    counters.Update(ParseProcStat(StatText({{5, 10}, {0, 30, 2}, {2, 20}})), kSecond);
+    EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{32 * kTick, 20 * kTick, 10 * kTick}));
+
+    counters.Update(ParseProcStat(StatText({{1, 7}, {0, 40, 2}, {2, 25}, {5, 10}})), 2 * kSecond);
+    EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5, 1}));
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{42 * kTick, 25 * kTick, 10 * kTick, 7 * kTick}));
+}
+
+TEST(ProcessorIdleCounters, FieldsSteppingBackNeverTakeTheCounterBack)
+{
+    ProcessorIdleCounters counters(100);
+    const struct {
+        ULONGLONG Idle, IoWait, Expected;
+    } steps[] = {
+        {1000, 50, 1050},
+        {1010, 40, 1060}, // iowait steps back by 10: only idle's change counts
+        {1010, 45, 1065}, // and counts again from where it stepped back to
+        {1005, 45, 1065}, // idle stepping back too
+        {1020, 50, 1085},
+    };
+    ULONGLONG now = kSecond;
+    for (const auto& s : steps) {
+        counters.Update(ParseProcStat(StatText({{0, s.Idle, s.IoWait}})), now += kSecond);
+        EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{s.Expected * kTick}))
+            << "idle " << s.Idle << ", iowait " << s.IoWait;
+    }
+}
+
+TEST(ProcessorIdleCounters, AnOfflineProcessorKeepsItsPlaceAndCountsTheTimeAsIdle)
+{
+    ProcessorIdleCounters counters(100);
+    counters.Update(ParseProcStat(StatText({{0, 100}, {1, 200}, {2, 300}})), 10 * kSecond);
+    counters.Update(ParseProcStat(StatText({{0, 150}, {2, 320}})), 12 * kSecond);
+    EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(counters.Processors()[1].Online);
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{150 * kTick, 200 * kTick + 2 * kSecond, 320 * kTick}));
+
+    // Back online: its own ticks count again, on top of the offline time.
+    counters.Update(ParseProcStat(StatText({{0, 160}, {1, 230}, {2, 330}})), 13 * kSecond);
+    EXPECT_TRUE(counters.Processors()[1].Online);
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{160 * kTick, 230 * kTick + 2 * kSecond, 330 * kTick}));
+
+    // Everything offline, or /proc/stat unreadable: all idle.
+    counters.Update(ParseProcStat(""), 14 * kSecond);
+    EXPECT_EQ(IdleOf(counters),
+              (std::vector<ULONGLONG>{160 * kTick + kSecond, 230 * kTick + 3 * kSecond, 330 * kTick + kSecond}));
+}
+
+TEST(ProcessorIdleCounters, TickRatesThatDoNotDivideTheUnitStayExact)
+{
+    ProcessorIdleCounters counters(300);
+    counters.Update(ParseProcStat(StatText({{0, 1000}})), kSecond);
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{33333333}));
+}
+
+// ---------------------------------------------------------------------------
+// The data block
+
+TEST(BuildProcessorDataBlock, PublishedLayoutThatTheWalkReadsBack)
+{
+    std::vector<ProcessorIdleCounters::Processor> processors = {{0, true, 123}, {10, false, 456}, {3, true, 789}};
+    std::vector<BYTE> block = BuildProcessorDataBlock(processors, At(7, 125));
+
+    PERF_DATA_BLOCK header{};
+    std::memcpy(&header, block.data(), sizeof header);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(header.Signature), 4), u"PERF");
+    EXPECT_EQ(header.TotalByteLength, block.size());
+    EXPECT_EQ(header.NumObjectTypes, 1u);
+    EXPECT_EQ(header.SystemTime.wMilliseconds, 125);
+
+    PERF_OBJECT_TYPE object{};
+    std::memcpy(&object, block.data() + header.HeaderLength, sizeof object);
+    EXPECT_EQ(object.ObjectNameTitleIndex, 238u);
+    EXPECT_EQ(object.NumInstances, 3);
+    EXPECT_EQ(header.HeaderLength + object.TotalByteLength, block.size());
+    PERF_COUNTER_DEFINITION counter{};
+    std::memcpy(&counter, block.data() + header.HeaderLength + object.HeaderLength, sizeof counter);
+    EXPECT_EQ(counter.CounterNameTitleIndex, 6u);
+    EXPECT_EQ(counter.CounterType, PERF_100NSEC_TIMER_INV);
+    EXPECT_EQ(counter.CounterSize, 8u);
+
+    size_t at = header.HeaderLength + object.DefinitionLength;
+    for (const char16_t* name : {u"0", u"10", u"3"}) {
+        EXPECT_EQ(at % 8, 0u) << "instance " << (at);
+        PERF_INSTANCE_DEFINITION inst{};
+        std::memcpy(&inst, block.data() + at, sizeof inst);
+        std::u16string expected = name;
+        EXPECT_EQ(inst.NameLength, (expected.size() + 1) * 2);
+        EXPECT_EQ(inst.ByteLength % 8, 0u);
+        std::u16string got(inst.NameLength / 2, u'?');
+        std::memcpy(got.data(), block.data() + at + inst.NameOffset, inst.NameLength);
+        EXPECT_EQ(got, expected + u'\0');
+        PERF_COUNTER_BLOCK cb{};
+        std::memcpy(&cb, block.data() + at + inst.ByteLength, sizeof cb);
+        EXPECT_EQ(cb.ByteLength % 8, 0u);
+        at += inst.ByteLength + cb.ByteLength;
+    }
+    EXPECT_EQ(at, block.size());
+
+    TProcessorReading reading = ReadProcessorData(block.data(), block.size(), -1);
+    EXPECT_EQ(reading.Values, (std::vector<ULONGLONG>{123, 456, 789}));
+    EXPECT_EQ(reading.Time, FileTimeOf(At(7, 125)));
+}
+
+// ---------------------------------------------------------------------------
+// The live performance source, on fixture texts
+
+namespace {
+
+struct FixtureMachine {
+    std::string Text;
+    SYSTEMTIME Now = At(0);
+    PerformanceDataSource Source{[this] { return Text; }, [this] { return Now; }, 100};
+};
+
+} // namespace
+
+TEST(PerformanceDataSource, AnswersOnly238AndReportsTheSizeNeeded)
+{
+    FixtureMachine m;
+    m.Text = StatText({{0, 10}, {1, 10}});
+    DWORD size = 0, type = 0;
+    EXPECT_EQ(m.Source.QueryValue("", "238", &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    // Header 88, object 64, counter definition 40; each instance 24 + name "0" (4
+    // bytes) padded to 32, then a 16-byte counter block.
+    const DWORD needed = size;
+    EXPECT_EQ(needed, 88u + 64 + 40 + 2 * (32 + 16));
+
+    std::vector<BYTE> buffer(needed - 1);
+    size = needed - 1;
+    EXPECT_EQ(m.Source.QueryValue("", "238", &type, buffer.data(), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, needed);
+    buffer.resize(needed);
+    EXPECT_EQ(m.Source.QueryValue("", "238", &type, buffer.data(), &size), ERROR_SUCCESS);
+    EXPECT_EQ(ReadProcessorData(buffer.data(), size, -1).InstanceCount, 2);
+
+    EXPECT_EQ(m.Source.QueryValue("", "Global", &type, buffer.data(), &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(m.Source.QueryValue("Sub", "238", &type, buffer.data(), &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(m.Source.OpenKey("", KEY_READ));
+    EXPECT_FALSE(m.Source.OpenKey("Processor", KEY_READ));
+}
+
+namespace {
+
+class FixedNT : public VersionSource {
+public:
+    bool GetVersion(OSVERSIONINFOA& info) override
+    {
+        info.dwPlatformId = VER_PLATFORM_WIN32_NT;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(PerformanceDataSource, TheSamplerReadsBusyIdleAndOfflineProcessors)
+{
+    auto machine = std::make_unique<FixtureMachine>();
+    FixtureMachine& m = *machine;
+    struct SourceRef : RegistrySource {
+        FixtureMachine* M;
+        bool OpenKey(const std::string& p, REGSAM a) override { return M->Source.OpenKey(p, a); }
+        LONG QueryValue(const std::string& p, const std::string& v, DWORD* t, BYTE* d, DWORD* c) override
+        {
+            return M->Source.QueryValue(p, v, t, d, c);
+        }
+    };
+    auto ref = std::make_unique<SourceRef>();
+    ref->M = &m;
+    GetRegistrySource(HKEY_PERFORMANCE_DATA);
+    auto oldSource = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(ref));
+    auto oldVersion = SetVersionSource(std::make_unique<FixedNT>());
+    CpuUsageUnitStart();
+
+    m.Text = StatText({{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000, 7}});
+    m.Now = At(10);
+    EXPECT_EQ(CountProcessors(), 4);
+    // Two seconds (200 ticks) later: cpu0 busy, cpu1 idle, cpu2 offline, cpu3 a
+    // quarter busy with its iowait stepping back.
+    m.Text = StatText({{0, 1000}, {1, 1200}, {3, 1160, 0}});
+    m.Now = At(12);
+    SampleCpuData();
+    const double expected[] = {1.0, 0.0, 0.0, 0.2};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ProcessorUsage(i), expected[i], 1e-12) << "processor " << i;
+
+    CpuUsageUnitStop();
+    SetVersionSource(std::move(oldVersion));
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(oldSource));
+}
+
+// ---------------------------------------------------------------------------
+// The kernel statistics
+
+TEST(DynDataSource, BusyPercentageOfTheWholeMachineSinceTheLastRead)
+{
+    std::string text;
+    DynDataSource source([&] { return text; });
+    EXPECT_TRUE(source.OpenKey("PerfStats\\StartStat", KEY_ALL_ACCESS));
+    EXPECT_TRUE(source.OpenKey("perfstats\\STATDATA", KEY_READ));
+    EXPECT_TRUE(source.OpenKey("PerfStats\\StopStat", KEY_ALL_ACCESS));
+    EXPECT_FALSE(source.OpenKey("PerfStats\\Other", KEY_READ));
+
+    auto read = [&](const char* key) {
+        DWORD value = 0xFFFF, size = 4;
+        EXPECT_EQ(source.QueryValue(key, "KERNEL\\CPUUsage", nullptr, reinterpret_cast<BYTE*>(&value), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, 4u);
+        return value;
+    };
+    // Fields: user nice system idle iowait irq softirq steal guest guest_nice.
+    const struct {
+        const char* Line;
+        DWORD Expected;
+        const char* Why;
+    } steps[] = {
+        {"cpu  100 0 100 700 100 0 0 0 50 0", 20, "since boot; guest time is inside user time"},
+        {"cpu  130 0 120 740 110 0 0 0 80 0", 50, "50 busy of 100"},
+        {"cpu  130 0 120 740 110 0 0 0 80 0", 50, "no tick passed: the last percentage"},
+        {"cpu  130 0 120 800 100 10 10 10 80 0", 33, "iowait stepping back is floored; irq and steal are busy"},
+        {"cpu  132 0 120 801 100 10 10 10 80 0", 67, "rounded to the nearest"},
+        {"cpu  232 0 120 801 100 10 10 10 80 0", 100, "all busy"},
+    };
+    for (const auto& s : steps) {
+        text = std::string(s.Line) + "\ncpu0 1 2 3 4 5\n";
+        EXPECT_EQ(read("PerfStats\\StatData"), s.Expected) << s.Line << ": " << s.Why;
+    }
+
+    DWORD value = 0, size = 2;
+    EXPECT_EQ(source.QueryValue("PerfStats\\StatData", "KERNEL\\CPUUsage", nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(source.QueryValue("PerfStats\\StatData", "KERNEL\\Other", nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(source.QueryValue("PerfStats", "KERNEL\\CPUUsage", nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_FILE_NOT_FOUND);
+}
+
+// ---------------------------------------------------------------------------
+// Version and time
+
+TEST(GetVersionExA, NTFamilyWithTheKernelReleaseAndOnlyFor148Bytes)
+{
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_TRUE(GetVersionExA(&info));
+    EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
+    EXPECT_EQ(info.dwOSVersionInfoSize, 148u);
+
+    std::ifstream release("/proc/sys/kernel/osrelease");
+    unsigned major = 0, minor = 0;
+    char dot = 0;
+    release >> major >> dot >> minor;
+    EXPECT_EQ(info.dwMajorVersion, major);
+    EXPECT_EQ(info.dwMinorVersion, minor);
+
+    for (DWORD size : {0u, 147u, 149u, 156u}) {
+        OSVERSIONINFOA other{};
+        other.dwOSVersionInfoSize = size;
+        EXPECT_FALSE(GetVersionExA(&other)) << "size " << size;
+        EXPECT_EQ(other.dwPlatformId, 0u);
+    }
+    EXPECT_FALSE(GetVersionExA(nullptr));
+}
+
+TEST(SystemTimeToFileTime, CountsFrom1601AndRejectsInvalidDates)
+{
+    struct Case {
+        SYSTEMTIME Time;
+        bool Valid;
+        ULONGLONG Expected;
+    } cases[] = {
+        {{1601, 1, 1, 1, 0, 0, 0, 0}, true, 0},
+        {{1601, 1, 0, 1, 0, 0, 0, 1}, true, 10000},
+        {{1970, 1, 4, 1, 0, 0, 0, 0}, true, UNIX_EPOCH_FILETIME},
+        {{1970, 1, 6, 1, 0, 0, 0, 0}, true, UNIX_EPOCH_FILETIME}, // the day of week is ignored
+        {{2000, 2, 2, 29, 0, 0, 0, 0}, true, UNIX_EPOCH_FILETIME + 951782400ull * kSecond},
+        {{2024, 5, 3, 1, 12, 30, 15, 250}, true, UNIX_EPOCH_FILETIME + 1714566615250ull * 10000},
+        {{30827, 12, 0, 31, 23, 59, 59, 999}, true, 0},
+        {{1600, 12, 0, 31, 0, 0, 0, 0}, false, 0},
+        {{30828, 1, 0, 1, 0, 0, 0, 0}, false, 0},
+        {{1900, 2, 0, 29, 0, 0, 0, 0}, false, 0},
+        {{2023, 4, 0, 31, 0, 0, 0, 0}, false, 0},
+        {{2023, 13, 0, 1, 0, 0, 0, 0}, false, 0},
+        {{2023, 0, 0, 1, 0, 0, 0, 0}, false, 0},
+        {{2023, 1, 0, 0, 0, 0, 0, 0}, false, 0},
+        {{2023, 1, 0, 1, 24, 0, 0, 0}, false, 0},
+        {{2023, 1, 0, 1, 0, 60, 0, 0}, false, 0},
+        {{2023, 1, 0, 1, 0, 0, 60, 0}, false, 0},
+        {{2023, 1, 0, 1, 0, 0, 0, 1000}, false, 0},
+    };
+    for (const Case& c : cases) {
+        FILETIME ft{0xAAAA, 0xBBBB};
+        const BOOL ok = SystemTimeToFileTime(&c.Time, &ft);
+        EXPECT_EQ(ok != FALSE, c.Valid) << c.Time.wYear << "-" << c.Time.wMonth << "-" << c.Time.wDay;
+        if (ok && c.Expected) {
+            EXPECT_EQ(FileTimeToCount(ft), c.Expected) << c.Time.wYear << "-" << c.Time.wMonth << "-" << c.Time.wDay;
+        }
+    }
+    // The last valid millisecond: 30828-01-01 is day 10674942.
+    FILETIME last{};
+    SYSTEMTIME lastTime{30827, 12, 0, 31, 23, 59, 59, 999};
+    ASSERT_TRUE(SystemTimeToFileTime(&lastTime, &last));
+    EXPECT_EQ(FileTimeToCount(last), (10674942ull * 86400 * 1000 - 1) * 10000);
+}
+
+TEST(GetSystemTime, IsAValidUtcTime)
+{
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    FILETIME ft{};
+    ASSERT_TRUE(SystemTimeToFileTime(&now, &ft));
+    EXPECT_GT(FileTimeToCount(ft), UNIX_EPOCH_FILETIME + 1700000000ull * kSecond);
+}
