@@ -70,6 +70,7 @@ TEST_F(IniEngine, ReadFindsTheFirstMatchingSectionAndKey)
         {"[ Options ]\n \t Slide Size \t=\t 5 \t\n", "Options", "Slide Size", "5"},
         {"[A]\r\nk=crlf\r\n", "A", "k", "crlf"},
         {"[A]\nk=no final newline", "A", "k", "no final newline"},
+        {"[A]\nk=cr at the end\r", "A", "k", "cr at the end"},
         {"\xEF\xBB\xBF[A]\nk=after bom\n", "A", "k", "after bom"},
         {"[A]\nk=first\nk=second\n", "A", "k", "first"},
         {"[A]\nx=1\n[A]\nk=in the second A\n", "A", "k", "(default)"},
@@ -142,6 +143,7 @@ TEST_F(IniEngine, WriteEditsOnlyWhatItMustByteForByte)
         {"[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
         {"[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
         {"[A]", "A", "y", "2", "[A]\ny=2\n"},
+        {"[A]\nk=1\r", "A", "j", "2", "[A]\nk=1\r\nj=2\n"},
         {"[A]\nx=1\n[A]\nk=2\n", "A", "k", "3", "[A]\nx=1\nk=3\n[A]\nk=2\n"},
         // A new section goes at the end of the file, after one blank line.
         {"", "Options", "Slide Size", "3", "[Options]\nSlide Size=3\n"},
@@ -150,6 +152,7 @@ TEST_F(IniEngine, WriteEditsOnlyWhatItMustByteForByte)
         {"[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
         {"[A]\nx=1\n\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
         {"junk", "B", "k", "v", "junk\n\n[B]\nk=v\n"},
+        {"[A]\nx=1\n  ", "B", "k", "v", "[A]\nx=1\n  \n[B]\nk=v\n"},
         {"[A]\nx=1\n[A broken\nk=1\n", "A", "k", "2", "[A]\nx=1\nk=2\n[A broken\nk=1\n"},
         // Lines the engine cannot read stay as they are.
         {"\0\xff\n[A]\nbad\0=1\nno equals\nk=1\n"s, "A", "k", "2", "\0\xff\n[A]\nbad\0=1\nno equals\nk=2\n"s},

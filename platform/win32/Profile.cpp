@@ -94,7 +94,10 @@ public:
             line.TextBegin = kByteOrderMark.size();
         std::size_t lf = m_Text.find('\n', line.TextBegin);
         if (lf == std::string_view::npos) {
+            // A last line without LF: a CR at its very end still counts as its ending.
             line.End = line.Next = m_Text.size();
+            if (line.End > line.TextBegin && m_Text[line.End - 1] == '\r')
+                --line.End;
         } else {
             line.Next = lf + 1;
             line.End = (lf > line.TextBegin && m_Text[lf - 1] == '\r') ? lf - 1 : lf;
@@ -159,6 +162,15 @@ std::string_view LineEndingOf(std::string_view text)
     if (lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r')
         return "\r\n";
     return "\n";
+}
+
+bool EndsInLf(std::string_view text, const Line& line) { return line.Next > line.End && text[line.Next - 1] == '\n'; }
+
+// What completes a text whose last line has no LF: the LF alone after a CR, which
+// the line already ends in.
+std::string_view EndingToAdd(std::string_view text, std::string_view eol)
+{
+    return !text.empty() && text.back() == '\r' ? std::string_view("\n") : eol;
 }
 
 // ---------------------------------------------------------------------------------
@@ -328,8 +340,8 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
     } else if (header) {
         const Line& anchor = lastKey ? *lastKey : *header;
         out.append(text.substr(0, anchor.Next));
-        if (anchor.Next == anchor.End)
-            out.append(eol); // the anchor was the last line and had no ending
+        if (!EndsInLf(text, anchor))
+            out.append(EndingToAdd(text, eol)); // the anchor is the last line, without LF
         out.append(*key);
         out.push_back('=');
         out.append(*value);
@@ -338,10 +350,8 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
     } else {
         out.append(text);
         if (hasContent) {
-            if (text.back() != '\n') {
-                out.append(eol);
-                lastLineBlank = false;
-            }
+            if (text.back() != '\n')
+                out.append(EndingToAdd(text, eol)); // completes the last line, blank or not
             if (!lastLineBlank)
                 out.append(eol);
         }
@@ -502,7 +512,8 @@ bool WriteAll(int fd, std::string_view data)
 bool ReplaceFile(const FolderLock& folder, const std::string& name, std::string_view text, const struct stat* old)
 {
     static unsigned counter = 0;
-    std::string temp = "." + name + ".tmp";
+    std::string temp(1, '.');
+    temp.append(name).append(".tmp");
     if (folder.Held()) {
         // Under the lock no other writer uses the name: whatever is there was left
         // by a writer that died before its rename.

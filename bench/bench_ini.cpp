@@ -1,0 +1,119 @@
+// The cost of one settings read and one settings write on a 100-line settings
+// file, beside the bare cost of opening, reading and closing the same file.
+//
+//   bench_ini [benchmark flags] [folder]
+//
+// The file lives in a fresh folder under `folder` (default: the system's temporary
+// folder), so the figures are those of that file system: a write flushes the file
+// and the folder to disk. After the run the two ratios to the bare read are printed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "settings/Ini_U.h"
+
+namespace {
+
+std::string g_Folder;
+std::string g_File;
+
+// 100 lines: a header comment, a section of recent files, the options and the
+// game window's placement at the end, where a read scans the whole file.
+void MakeSettingsFile()
+{
+    std::string text = "; Quillmere settings\n\n[Recent]\n";
+    int lines = 3;
+    for (int i = 0; lines < 100 - 12; ++i, ++lines)
+        text += "File" + std::to_string(i) + "=/home/user/Documents/letter-" + std::to_string(i) + ".txt\n";
+    text += "\n[Options]\nSlide Size=4\nSlideSound=1\n\n[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=120\n"
+            "Left=340\nWidth=300\nHeight=420\n";
+    std::ofstream(g_File, std::ios::binary | std::ios::trunc) << text;
+}
+
+void BM_BareOpenReadClose(benchmark::State& state)
+{
+    char buffer[65536];
+    for (auto _ : state) {
+        int fd = open(g_File.c_str(), O_RDONLY | O_CLOEXEC);
+        ssize_t total = 0, n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            total += n;
+        close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_SettingsReadInteger(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SettingsReadInteger("WindowPos\\TetrisWindow", "Height", 0));
+}
+
+void BM_SettingsWriteInteger(benchmark::State& state)
+{
+    int value = 0;
+    for (auto _ : state)
+        SettingsWriteInteger("WindowPos\\TetrisWindow", "Height", 400 + (++value & 7));
+}
+
+BENCHMARK(BM_BareOpenReadClose);
+BENCHMARK(BM_SettingsReadInteger);
+BENCHMARK(BM_SettingsWriteInteger);
+
+// Prints the usual table and keeps each benchmark's time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void PrintRatios() const
+    {
+        auto bare = m_Times.find("BM_BareOpenReadClose");
+        if (bare == m_Times.end() || bare->second <= 0)
+            return;
+        for (const char* name : {"BM_SettingsReadInteger", "BM_SettingsWriteInteger"}) {
+            auto it = m_Times.find(name);
+            if (it != m_Times.end())
+                std::printf("%s / BM_BareOpenReadClose = %.1f\n", name, it->second / bare->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::filesystem::path base = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "bench_ini-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror(pattern.c_str());
+        return 1;
+    }
+    g_Folder = pattern;
+    SetSettingsExecutablePath(g_Folder + "/quillmere");
+    g_File = SettingsFilePath();
+    MakeSettingsFile();
+    std::printf("settings file: %s\n", g_File.c_str());
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(g_Folder);
+    return 0;
+}
