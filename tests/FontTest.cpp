@@ -1,0 +1,285 @@
+// Fonts: which installed face a Windows family name and height resolve to, and
+// where and how TextOut puts the glyphs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/vcl/FontEngine.h"
+#include "platform/vcl/Graphics.h"
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr const char* kWineSansSerif = "/usr/share/wine/fonts/sserife.fon";
+
+bool WineFontsInstalled() { return std::filesystem::exists(kWineSansSerif); }
+
+TFont MakeFont(const char* name, int height, TFontStyles style = 0)
+{
+    TFont f;
+    f.SetName(name);
+    f.SetHeight(height);
+    f.SetStyle(style);
+    f.SetColor(clBlack);
+    return f;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The smallest rectangle holding every pixel that is not white (with `dark`,
+// every pixel more than half covered by black ink).
+TRect InkBounds(const TPixelBuffer& b, bool dark = false)
+{
+    TRect r{b.Width(), b.Height(), 0, 0};
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (dark ? (b.Pixel(x, y) & 0xFF) < 0x80 : b.Pixel(x, y) != kWhite)
+                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+int InkCount(const TPixelBuffer& b)
+{
+    int n = 0;
+    for (std::uint32_t p : b.Pixels())
+        n += p != kWhite;
+    return n;
+}
+
+std::string Describe(const TRect& r)
+{
+    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom) + ")";
+}
+
+// Text drawn with a clear brush on white.
+TPixelBuffer Render(const TFont& font, const std::string& text, int x = 4, int y = 3, int w = 200, int h = 60)
+{
+    TPixelBuffer b(w, h, kWhite);
+    TCanvas c(&b, {0, 0}, {0, 0, w, h});
+    c.Font = font;
+    c.Brush.Style = TBrushStyle::Clear;
+    c.TextOut(x, y, text);
+    return b;
+}
+
+} // namespace
+
+// --- Resolution ----------------------------------------------------------------
+
+TEST(FontResolve, WindowsFamiliesMapToTheInstalledFonts)
+{
+    struct Case {
+        const char* Name;
+        int Height;
+        TFontStyles Style;
+        const char* File;  // file name of the face
+        int PixelSize;
+        bool Bitmap;
+        bool NeedsWine;
+    } cases[] = {
+        {"MS Sans Serif", -13, 0, "sserife.fon", 13, true, true},
+        {"MS Sans Serif", -11, 0, "sserife.fon", 11, true, true},
+        {"ms sans serif", -16, fsBold, "sserife.fon", 16, true, true},
+        {"MS Sans Serif", 16, 0, "sserife.fon", 13, true, true},  // a 16-pixel cell: the 13-pixel strike
+        {"MS Sans Serif", -12, 0, "LiberationSans-Regular.ttf", 12, false, false},
+        {"MS Sans Serif", -15, fsBold, "LiberationSans-Bold.ttf", 15, false, false},
+        {"Arial", -24, fsBold, "LiberationSans-Bold.ttf", 24, false, false},
+        {"Arial", -13, fsItalic, "LiberationSans-Italic.ttf", 13, false, false},
+        {"Arial Narrow", -24, fsBold, "LiberationSansNarrow-Bold.ttf", 24, false, false},
+        {"Courier New", -16, 0, "LiberationMono-Regular.ttf", 16, false, false},
+        {"Comic Sans MS", -13, 0, "ComicNeue-Regular.otf", 13, false, false},
+        {"Wingdings of Atlantis", -13, 0, "LiberationSans-Regular.ttf", 13, false, false},
+        {"", -13, 0, "LiberationSans-Regular.ttf", 13, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.NeedsWine && !WineFontsInstalled())
+            continue;
+        const TResolvedFont r = ResolveFont(MakeFont(c.Name, c.Height, c.Style));
+        const std::string what = std::string(c.Name) + " " + std::to_string(c.Height);
+        EXPECT_EQ(FileName(r.File), c.File) << what << ": expected " << c.File << ", got " << r.File;
+        EXPECT_EQ(r.PixelSize, c.PixelSize) << what;
+        EXPECT_EQ(r.Bitmap, c.Bitmap) << what;
+    }
+    if (!WineFontsInstalled())
+        GTEST_SKIP() << kWineSansSerif << " is missing (package fonts-wine): the bitmap cases were not checked";
+}
+
+TEST(FontResolve, BoldIsSynthesisedOnlyWhereTheFaceHasNone)
+{
+    EXPECT_FALSE(ResolveFont(MakeFont("Arial", -13, fsBold)).SyntheticBold);
+    EXPECT_FALSE(ResolveFont(MakeFont("Arial", -13, fsItalic)).SyntheticItalic);
+    if (!WineFontsInstalled())
+        GTEST_SKIP() << kWineSansSerif << " is missing (package fonts-wine)";
+    const TResolvedFont bold = ResolveFont(MakeFont("MS Sans Serif", -13, fsBold));
+    EXPECT_TRUE(bold.Bitmap);
+    EXPECT_TRUE(bold.SyntheticBold);
+    // And it shows: more ink, each glyph one pixel wider.
+    const TPixelBuffer regular = Render(MakeFont("MS Sans Serif", -13), "Bold text");
+    const TPixelBuffer heavy = Render(MakeFont("MS Sans Serif", -13, fsBold), "Bold text");
+    EXPECT_GT(InkCount(heavy), InkCount(regular) * 13 / 10)
+        << "bold ink " << InkCount(heavy) << ", regular ink " << InkCount(regular);
+    TCanvas c;
+    c.Font = MakeFont("MS Sans Serif", -13);
+    const int plain = c.TextWidth("Bold text");
+    c.Font.SetStyle(fsBold);
+    EXPECT_EQ(c.TextWidth("Bold text"), plain + 9);
+}
+
+// --- Placement -----------------------------------------------------------------
+
+TEST(FontTextOut, GlyphsLandInsideTheirCellOnTheBaseline)
+{
+    const char* families[] = {"MS Sans Serif", "Arial", "Courier New", "Comic Sans MS"};
+    for (const char* family : families) {
+        for (int height : {-11, -13, -24}) {
+            const TFont font = MakeFont(family, height);
+            TCanvas measure;
+            measure.Font = font;
+            const TFontMetrics m = measure.Metrics();
+            const std::string what = std::string(family) + " " + std::to_string(height);
+            EXPECT_EQ(m.Height, m.Ascent + m.Descent) << what;
+            EXPECT_GE(m.Height, -height) << what;
+            const TSize extent = measure.TextExtent("HxH");
+            EXPECT_EQ(extent.cy, m.Height) << what;
+
+            // "H" sits on the baseline: its ink ends on the last row above it.
+            const TPixelBuffer b = Render(font, "HxH", 10, 7);
+            const TRect ink = InkBounds(b);
+            const TRect cell = TRect::FromBounds(10, 7, extent.cx, extent.cy);
+            EXPECT_FALSE(ink.IsEmpty()) << what << ": no ink";
+            EXPECT_EQ(ink.Intersect(cell), ink) << what << ": ink " << Describe(ink) << " outside cell " << Describe(cell);
+            EXPECT_EQ(InkBounds(b, true).Bottom, 7 + m.Ascent) << what << ": baseline";
+            // Capitals reach most of the way up the em, not beyond the ascent.
+            EXPECT_LE(ink.Top, 7 + m.Ascent - (-height) * 6 / 10) << what << ": capital height";
+
+            // A descender goes below the baseline and stays in the cell.
+            const TRect g = InkBounds(Render(font, "g", 10, 7));
+            EXPECT_GT(g.Bottom, 7 + m.Ascent) << what << ": descender";
+            EXPECT_LE(g.Bottom, 7 + m.Height) << what << ": descender inside the cell";
+        }
+    }
+}
+
+TEST(FontTextOut, WidthsAddUpAndMatchWhatIsDrawn)
+{
+    for (const char* family : {"MS Sans Serif", "Arial"}) {
+        TCanvas c;
+        c.Font = MakeFont(family, -13);
+        const int ab = c.TextWidth("ab");
+        EXPECT_EQ(ab, c.TextWidth("a") + c.TextWidth("b")) << family;
+        EXPECT_EQ(c.TextWidth(""), 0) << family;
+        // Drawing "ab" then "c" at the advance gives the pixels of "abc".
+        TPixelBuffer joined(100, 30, kWhite), pieces(100, 30, kWhite);
+        TCanvas j(&joined, {0, 0}, {0, 0, 100, 30}), p(&pieces, {0, 0}, {0, 0, 100, 30});
+        j.Font = p.Font = c.Font;
+        j.Brush.Style = p.Brush.Style = TBrushStyle::Clear;
+        j.TextOut(3, 2, "abc");
+        p.TextOut(3, 2, "ab");
+        p.TextOut(3 + ab, 2, "c");
+        EXPECT_EQ(joined.Pixels(), pieces.Pixels()) << family;
+        EXPECT_LE(InkBounds(joined).Right, 3 + c.TextWidth("abc") + 1) << family;
+    }
+}
+
+TEST(FontTextOut, OpaqueTextFillsItsCellWithTheBrush)
+{
+    TPixelBuffer b(80, 30, kWhite);
+    TCanvas c(&b, {5, 2}, {0, 0, 80, 30});
+    c.Font = MakeFont("MS Sans Serif", -11);
+    c.Brush.Color = clYellow;
+    c.TextOut(3, 4, "1 0");
+    const TSize cell = c.TextExtent("1 0");
+    const TRect r = TRect::FromBounds(8, 6, cell.cx, cell.cy);
+    int yellow = 0, ink = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const std::uint32_t px = b.Pixel(x, y);
+            if (!r.Contains(x, y)) {
+                ASSERT_EQ(px, kWhite) << "outside the cell at " << x << "," << y;
+            } else {
+                yellow += px == 0xFFFF00;
+                ink += px != 0xFFFF00;
+            }
+        }
+    EXPECT_GT(ink, 5);
+    EXPECT_EQ(yellow + ink, cell.cx * cell.cy);
+    for (TPoint corner : {TPoint{r.Left, r.Top}, TPoint{r.Right - 1, r.Bottom - 1}})
+        EXPECT_EQ(b.Pixel(corner.X, corner.Y), 0xFFFF00u) << "cell corner " << corner.X << "," << corner.Y;
+}
+
+TEST(FontTextOut, BitmapFacesDrawOneBitOutlineFacesAntialias)
+{
+    auto levels = [](const TPixelBuffer& b) {
+        int partial = 0;
+        for (std::uint32_t p : b.Pixels())
+            partial += p != kWhite && p != 0;
+        return partial;
+    };
+    const TPixelBuffer arial = Render(MakeFont("Arial", -13), "Antialiased Outline");
+    EXPECT_GT(levels(arial), 10) << "an outline face blends its edges";
+    if (!WineFontsInstalled())
+        GTEST_SKIP() << kWineSansSerif << " is missing (package fonts-wine)";
+    const TPixelBuffer bitmap = Render(MakeFont("MS Sans Serif", -13), "Crisp Bitmap");
+    EXPECT_EQ(levels(bitmap), 0) << "a bitmap face is black or nothing";
+    EXPECT_GT(InkCount(bitmap), 20);
+}
+
+TEST(FontTextOut, UnderlineRunsTheWidthOfTheTextBelowTheBaseline)
+{
+    for (const char* family : {"MS Sans Serif", "Arial"}) {
+        const TFont plain = MakeFont(family, -13);
+        TFont underlined = plain;
+        underlined.SetStyle(fsUnderline);
+        TCanvas c;
+        c.Font = plain;
+        const TFontMetrics m = c.Metrics();
+        const int width = c.TextWidth("ace");
+        const TPixelBuffer a = Render(plain, "ace", 4, 3), b = Render(underlined, "ace", 4, 3);
+        int fullRows = 0;
+        for (int y = 3 + m.Ascent; y < 3 + m.Height; ++y) {
+            int n = 0;
+            for (int x = 4; x < 4 + width; ++x)
+                n += a.Pixel(x, y) == kWhite && b.Pixel(x, y) == 0;
+            fullRows += n == width;
+        }
+        EXPECT_GE(fullRows, 1) << family << ": no full-width underline row below the baseline";
+        EXPECT_EQ(InkBounds(b).Intersect(TRect::FromBounds(4, 3, width, m.Height)), InkBounds(b)) << family;
+    }
+}
+
+TEST(FontTextOut, ReadsUtf8AndTakesStrayBytesAsWindows1252)
+{
+    for (const char* family : {"MS Sans Serif", "Arial"}) {
+        const TFont f = MakeFont(family, -13);
+        // "é" in UTF-8, and the same letter as a lone Windows-1252 byte.
+        EXPECT_EQ(Render(f, "caf\xC3\xA9").Pixels(), Render(f, "caf\xE9").Pixels()) << family;
+        EXPECT_NE(Render(f, "caf\xC3\xA9").Pixels(), Render(f, "cafe").Pixels()) << family;
+        EXPECT_GT(InkCount(Render(f, "\xE2\x82\xAC")), 5) << family << ": the euro sign";
+        // Code 0 and a cut-off sequence draw whatever the font has, and never crash.
+        Render(f, std::string("\0\xE2\x82", 3));
+    }
+}
+
+TEST(FontTextOut, TextRectKeepsInsideItsRectangle)
+{
+    TPixelBuffer b(60, 30, kWhite);
+    TCanvas c(&b, {0, 0}, {0, 0, 60, 30});
+    c.Font = MakeFont("Arial", -24);
+    c.Brush.Color = clRed;
+    const TRect r{10, 5, 30, 15};
+    c.TextRect(r, 5, 0, "WWWW");
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (!r.Contains(x, y)) {
+                ASSERT_EQ(b.Pixel(x, y), kWhite) << "outside the rectangle at " << x << "," << y;
+            }
+    EXPECT_EQ(b.Pixel(10, 5), 0xFF0000u) << "the cell is filled inside the rectangle";
+}
+
+TEST(FontTextOut, UnknownFamilyStillDrawsText)
+{
+    const TPixelBuffer b = Render(MakeFont("No Such Font At All", -13), "Visible");
+    EXPECT_GT(InkCount(b), 20);
+}
