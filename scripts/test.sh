@@ -31,6 +31,7 @@ done
 
 echo "== end-to-end tests under Xvfb"
 for t in tests/e2e/*.sh; do
+  [ "$(basename "$t")" = lib.sh ] && continue
   [ -f "$t" ] || continue
   echo "-- $t"
   bash "$t" build/default/quillmere

@@ -1,0 +1,227 @@
+#include "app/AboutUnit.h"
+
+#include "platform/vcl/Handlers.h"
+#include "platform/win32/Launch.h"
+#include "platform/win32/User.h"
+#include "sysinfo/CpuUsage_U.h"
+
+TAboutWindow* AboutWindow = nullptr;
+
+TAboutWindow::TAboutWindow(TComponent* owner) : TForm(owner)
+{
+    LoadForm("AboutWindow", {
+        {"FormCreate", Bind(this, &TAboutWindow::FormCreate)},
+        {"FormClose", Bind(this, &TAboutWindow::FormClose)},
+        {"FormKeyDown", Bind(this, &TAboutWindow::FormKeyDown)},
+        {"CloseButtonClick", Bind(this, &TAboutWindow::CloseButtonClick)},
+        {"WindowDragMouseDown", Bind(this, &TAboutWindow::WindowDragMouseDown)},
+        {"ChangeNotebookPageClick", Bind(this, &TAboutWindow::ChangeNotebookPageClick)},
+        {"Notebook1PageChanged", Bind(this, &TAboutWindow::Notebook1PageChanged)},
+        {"ImgDownMouseDown", Bind(this, &TAboutWindow::ImgDownMouseDown)},
+        {"ImgDownMouseUp", Bind(this, &TAboutWindow::ImgDownMouseUp)},
+        {"ImgHelpClick", Bind(this, &TAboutWindow::ImgHelpClick)},
+        {"Notebook2PageChanged", Bind(this, &TAboutWindow::Notebook2PageChanged)},
+        {"ProgmanIconsClick", Bind(this, &TAboutWindow::ProgmanIconsClick)},
+        {"Timer2Timer", Bind(this, &TAboutWindow::Timer2Timer)},
+    });
+    Field(Timer2, "Timer2");
+    Field(Panel19, "Panel19");
+    Field(ImgClose, "ImgClose");
+    Field(ImgHelp, "ImgHelp");
+    Field(ImgDown, "ImgDown");
+    Field(ImgUp, "ImgUp");
+    Field(Img1990, "Img1990");
+    Field(ImageAbout, "ImageAbout");
+    Field(ImgCPUUsage, "ImgCPUUsage");
+    Field(ImgMiscSystem, "ImgMiscSystem");
+    Field(ImgCloseA, "ImgCloseA");
+    Field(ImgCloseB, "ImgCloseB");
+    Field(ImgHelpA, "ImgHelpA");
+    Field(ImgHelpB, "ImgHelpB");
+    Field(ImgDownA, "ImgDownA");
+    Field(ImgDownB, "ImgDownB");
+    Field(ImgUpA, "ImgUpA");
+    Field(ImgUpB, "ImgUpB");
+    Field(Img1990Up, "Img1990Up");
+    Field(Img1990Down, "Img1990Down");
+    Field(ImageAboutUp, "ImageAboutUp");
+    Field(ImageAboutDown, "ImageAboutDown");
+    Field(ImgCPUUsageUp, "ImgCPUUsageUp");
+    Field(ImgCPUUsageDown, "ImgCPUUsageDown");
+    Field(ImgMiscSystemUp, "ImgMiscSystemUp");
+    Field(ImgMiscSystemDown, "ImgMiscSystemDown");
+    Field(Notebook1, "Notebook1");
+    Field(Notebook2, "Notebook2");
+    Field(PnlHelpButtons, "PnlHelpButtons");
+    Field(CPUUsageMemo, "CPUUsageMemo");
+    Field(LblProcessorCount, "LblProcessorCount");
+    Field(ListBox1, "ListBox1");
+    Field(SystemMemo1, "SystemMemo1");
+    Field(ListBox2, "ListBox2");
+    Field(ImgBitSet, "ImgBitSet");
+    Field(PnlBitSet, "PnlBitSet");
+    Field(PnlSlideParent, "PnlSlideParent");
+    Field(PnlTetrisParent, "PnlTetrisParent");
+}
+
+// --- Creation and close ----------------------------------------------------------
+
+void TAboutWindow::FormCreate(TObject*)
+{
+    // 1. Centre on the primary screen; each half divided on its own.
+    MoveWindow(Handle(), (GetSystemMetrics(SM_CXSCREEN) / 2) - (Width() / 2),
+               (GetSystemMetrics(SM_CYSCREEN) / 2) - (Height() / 2), Width(), Height(), FALSE);
+    // 2. and 3. The CPU page: an empty memo and the processor count.
+    CPUUsageMemo->Lines().Clear();
+    LblProcessorCount->SetCaption("There are " + std::to_string(CountProcessors()) + " processors in your system");
+    // 4. Help page 0, with its labels' colours set even if it was already shown.
+    Notebook2->SetPageIndex(0);
+    Notebook2PageChanged(this);
+    // 5. Page 0, which overwrites the title that step 4 wrote.
+    Notebook1->SetPageIndex(0);
+    Notebook1PageChanged(this);
+    // 6. Raised pictures, copied from the picture store.
+    for (const PictureButton& b : PictureButtons())
+        b.Button->AssignPicture(b.Raised->Picture());
+    // 7. One empty line per processor.
+    const int processors = CountProcessors();
+    for (int i = 0; i < processors; ++i)
+        CPUUsageMemo->Lines().Add("");
+    // 12. The first CPU figures, before the timer runs.
+    Timer2Timer(this);
+}
+
+void TAboutWindow::FormClose(TObject*, TCloseAction& Action)
+{
+    Action = TCloseAction::caFree;
+}
+
+void TAboutWindow::CloseButtonClick(TObject*) { Close(); }
+
+void TAboutWindow::WindowDragMouseDown(TObject*, TMouseButton Button, TShiftState, int, int)
+{
+    if (Button != TMouseButton::mbLeft)
+        return;
+    ReleaseCapture();
+    SendMessage(Handle(), WM_SYSCOMMAND, 61458, 0);
+}
+
+// --- Page navigation ----------------------------------------------------------------
+
+void TAboutWindow::ChangeNotebookPageClick(TObject* Sender)
+{
+    auto* image = dynamic_cast<TImage*>(Sender);
+    if (!image)
+        return;
+    const int tag = image->Tag();
+    if (tag < 10) {
+        Notebook1->SetPageIndex(tag);
+        return;
+    }
+    int target;
+    if (tag == 10)
+        target = Notebook1->PageIndex() - 1;
+    else if (tag == 11)
+        target = Notebook1->PageIndex() + 1;
+    else
+        return;
+    const int last = Notebook1->PageCount() - 1;
+    if (target > last)
+        target = 0;
+    else if (target < 0)
+        target = last;
+    Notebook1->SetPageIndex(target);
+    if (Notebook1->PageIndex() == 7)
+        Panel19->SetCaption(Notebook2->ActivePage() + " " + Notebook1->ActivePage());
+}
+
+void TAboutWindow::Notebook1PageChanged(TObject*)
+{
+    Timer2->SetEnabled(Notebook1->PageIndex() == 2);
+    Panel19->SetCaption(Notebook1->ActivePage());
+}
+
+std::vector<TAboutWindow::PictureButton> TAboutWindow::PictureButtons() const
+{
+    return {{ImgClose, ImgCloseA, ImgCloseB},       {ImgHelp, ImgHelpA, ImgHelpB},
+            {ImgDown, ImgDownA, ImgDownB},          {ImgUp, ImgUpA, ImgUpB},
+            {Img1990, Img1990Up, Img1990Down},      {ImageAbout, ImageAboutUp, ImageAboutDown},
+            {ImgCPUUsage, ImgCPUUsageUp, ImgCPUUsageDown}, {ImgMiscSystem, ImgMiscSystemUp, ImgMiscSystemDown}};
+}
+
+void TAboutWindow::ImgDownMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int)
+{
+    for (const PictureButton& b : PictureButtons())
+        if (Sender == b.Button) {
+            b.Button->AssignPicture(b.Pressed->Picture());
+            return;
+        }
+}
+
+void TAboutWindow::ImgDownMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int)
+{
+    for (const PictureButton& b : PictureButtons())
+        if (Sender == b.Button) {
+            b.Button->AssignPicture(b.Raised->Picture());
+            return;
+        }
+}
+
+void TAboutWindow::FormKeyDown(TObject*, std::uint16_t&, TShiftState)
+{
+    // Key-downs go to the game window while the "Tetris" page is shown; the
+    // game window arrives with its own unit.
+}
+
+// --- Help pages -------------------------------------------------------------------
+
+void TAboutWindow::ImgHelpClick(TObject*)
+{
+    Notebook1->SetPageIndex(7);
+    Notebook2->SetPageIndex(0);
+    Notebook2PageChanged(this);
+}
+
+void TAboutWindow::Notebook2PageChanged(TObject*)
+{
+    Panel19->SetCaption(Notebook2->ActivePage() + " Help");
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* label = dynamic_cast<TLabel*>(Components(i));
+        if (!label || label->Parent() != PnlHelpButtons)
+            continue;
+        TFont font = label->Font();
+        font.SetColor(clBlack);
+        label->SetColor(clWhite);
+        if (label->Tag() == Notebook2->PageIndex()) {
+            font.SetColor(clWhite);
+            label->SetColor(12198948);
+        }
+        label->SetFont(font);
+    }
+}
+
+// --- Welcome page -------------------------------------------------------------------
+
+void TAboutWindow::ProgmanIconsClick(TObject* Sender)
+{
+    static const char* const programs[] = {"write.exe", "calc.exe", "notepad.exe",
+                                           "mspaint.exe", "MSINFO32.EXE", "explorer.exe"};
+    auto* image = static_cast<TControl*>(Sender);
+    const int tag = image->Tag();
+    const char* command = (tag >= 0 && tag <= 5) ? programs[tag] : "";
+    WinExec(command, SW_SHOW);
+}
+
+// --- CPU usage page ------------------------------------------------------------------
+
+void TAboutWindow::Timer2Timer(TObject*)
+{
+    SampleCpuData();
+    TStrings& lines = CPUUsageMemo->Lines();
+    lines.BeginUpdate();
+    const int n = CountProcessors();
+    for (int k = 1; k <= n; ++k)
+        if (k < lines.Count())
+            lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
+    lines.EndUpdate();
+}

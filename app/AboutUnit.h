@@ -1,0 +1,79 @@
+#pragma once
+// The about window: the framed, borderless, always-on-top main window with its
+// notebook of nine pages.
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/PlusMemo.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TAboutWindow : public TForm {
+public:
+    explicit TAboutWindow(TComponent* owner);
+    const char* ClassName() const override { return "TAboutWindow"; }
+
+    // --- Controls of the form description ---
+    TTimer* Timer2 = nullptr;
+    TPanel* Panel19 = nullptr;
+    TImage* ImgClose = nullptr;
+    TImage* ImgHelp = nullptr;
+    TImage* ImgDown = nullptr;
+    TImage* ImgUp = nullptr;
+    TImage* Img1990 = nullptr;
+    TImage* ImageAbout = nullptr;
+    TImage* ImgCPUUsage = nullptr;
+    TImage* ImgMiscSystem = nullptr;
+    TImage* ImgCloseA = nullptr;
+    TImage* ImgCloseB = nullptr;
+    TImage* ImgHelpA = nullptr;
+    TImage* ImgHelpB = nullptr;
+    TImage* ImgDownA = nullptr;
+    TImage* ImgDownB = nullptr;
+    TImage* ImgUpA = nullptr;
+    TImage* ImgUpB = nullptr;
+    TImage* Img1990Up = nullptr;
+    TImage* Img1990Down = nullptr;
+    TImage* ImageAboutUp = nullptr;
+    TImage* ImageAboutDown = nullptr;
+    TImage* ImgCPUUsageUp = nullptr;
+    TImage* ImgCPUUsageDown = nullptr;
+    TImage* ImgMiscSystemUp = nullptr;
+    TImage* ImgMiscSystemDown = nullptr;
+    TNotebook* Notebook1 = nullptr;
+    TNotebook* Notebook2 = nullptr;
+    TPanel* PnlHelpButtons = nullptr;
+    TMemo* CPUUsageMemo = nullptr;
+    TLabel* LblProcessorCount = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TMemo* SystemMemo1 = nullptr;
+    TListBox* ListBox2 = nullptr;
+    TImage* ImgBitSet = nullptr;
+    TPanel* PnlBitSet = nullptr;
+    TPanel* PnlSlideParent = nullptr;
+    TPanel* PnlTetrisParent = nullptr;
+
+    // --- Handlers ---
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void CloseButtonClick(TObject* Sender);
+    void WindowDragMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ChangeNotebookPageClick(TObject* Sender);
+    void Notebook1PageChanged(TObject* Sender);
+    void ImgDownMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImgDownMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImgHelpClick(TObject* Sender);
+    void Notebook2PageChanged(TObject* Sender);
+    void ProgmanIconsClick(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+
+private:
+    // The eight picture buttons with their raised and pressed pictures.
+    struct PictureButton {
+        TImage* Button;
+        TImage* Raised;
+        TImage* Pressed;
+    };
+    std::vector<PictureButton> PictureButtons() const;
+};
+
+extern TAboutWindow* AboutWindow;

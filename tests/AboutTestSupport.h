@@ -1,0 +1,104 @@
+#pragma once
+// A headless application with the real about window, for UI tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/AboutUnit.h"
+#include "platform/vcl/HeadlessBackend.h"
+#include "sysinfo/CpuUsage_U.h"
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(1920, 1080); }
+    void TearDown() override { Stop(); }
+
+    void Start(int screenWidth, int screenHeight)
+    {
+        auto backend = std::make_unique<THeadlessBackend>();
+        Backend = backend.get();
+        Backend->SetScreenSize(screenWidth, screenHeight);
+        CpuUsageUnitStart();
+        App = std::make_unique<TApplication>(std::move(backend));
+        App->CreateForm(AboutWindow);
+        AboutWindow->Show();
+        App->ProcessMessages();
+    }
+
+    void Stop()
+    {
+        App.reset();
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+    }
+
+    THeadlessWindow* Window() const { return static_cast<THeadlessWindow*>(AboutWindow->NativeWindow()); }
+
+    void Send(TNativeEvent e)
+    {
+        e.Window = AboutWindow->NativeWindow();
+        Backend->Push(e);
+    }
+    void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft, int clicks = 1)
+    {
+        TNativeEvent e;
+        e.Type = TNativeEvent::Kind::MouseDown;
+        e.X = x;
+        e.Y = y;
+        e.Button = b;
+        e.Clicks = clicks;
+        Send(e);
+        App->ProcessMessages();
+    }
+    void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft)
+    {
+        TNativeEvent e;
+        e.Type = TNativeEvent::Kind::MouseUp;
+        e.X = x;
+        e.Y = y;
+        e.Button = b;
+        Send(e);
+        App->ProcessMessages();
+    }
+    void Move(int x, int y)
+    {
+        TNativeEvent e;
+        e.Type = TNativeEvent::Kind::MouseMove;
+        e.X = x;
+        e.Y = y;
+        Send(e);
+        App->ProcessMessages();
+    }
+    void Click(int x, int y, TMouseButton b = TMouseButton::mbLeft)
+    {
+        Press(x, y, b);
+        Release(x, y, b);
+    }
+    // Clicks the middle of a control.
+    void ClickOn(TControl* c)
+    {
+        TRect r = c->RectInForm();
+        Click(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    }
+    void Key(TNativeEvent::Kind kind, std::uint16_t vk, char32_t cp = 0)
+    {
+        TNativeEvent e;
+        e.Type = kind;
+        e.Key = vk;
+        e.CodePoint = cp;
+        Send(e);
+        App->ProcessMessages();
+    }
+    std::uint32_t ScreenPixel(int x, int y) const { return Window()->Screen.Pixel(x, y); }
+
+    THeadlessBackend* Backend = nullptr;
+    std::unique_ptr<TApplication> App;
+};
+
+// Pixels as "RRGGBB" for readable failure messages.
+inline std::string Hex(std::uint32_t rgb)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", rgb & 0xFFFFFF);
+    return buf;
+}

@@ -1,0 +1,383 @@
+#include "tests/AboutTestSupport.h"
+
+#include "platform/vcl/FormReader.h"
+#include "platform/win32/EmbeddedResources.h"
+
+namespace {
+
+constexpr std::uint32_t Black = 0x000000, Grey = 0xC7C3CB, Blue = 0x2424BA, White = 0xFFFFFF;
+
+struct FrameCase {
+    const char* Name;
+    TRect Rect; // x, y, w, h
+    std::uint32_t Colour;
+    bool Covered; // containers whose own colour never shows
+};
+
+TRect R(int x, int y, int w, int h) { return TRect::FromBounds(x, y, w, h); }
+
+const FrameCase kFrame[] = {
+    {"Panel1", R(0, 0, 430, 568), 0, true},       {"Panel3", R(0, 0, 430, 2), Black, false},
+    {"Panel5", R(0, 566, 430, 2), Black, false},  {"Panel2", R(0, 2, 2, 564), Black, false},
+    {"Panel4", R(428, 2, 2, 564), Black, false},  {"Panel15", R(2, 2, 426, 564), 0, true},
+    {"Panel14", R(2, 2, 426, 6), Grey, false},    {"Panel20", R(2, 2, 46, 6), Grey, false},
+    {"Panel21", R(46, 2, 2, 6), Black, false},    {"Panel24", R(382, 2, 46, 6), Grey, false},
+    {"Panel25", R(382, 2, 2, 6), Black, false},   {"Panel13", R(2, 560, 426, 6), Grey, false},
+    {"Panel22", R(2, 560, 46, 6), Grey, false},   {"Panel23", R(46, 560, 2, 6), Black, false},
+    {"Panel26", R(382, 560, 46, 6), Grey, false}, {"Panel27", R(382, 560, 2, 6), Black, false},
+    {"Panel11", R(2, 8, 6, 552), Grey, false},    {"Panel34", R(2, 8, 6, 40), Grey, false},
+    {"Panel35", R(2, 46, 6, 2), Black, false},    {"Panel28", R(2, 516, 6, 44), Grey, false},
+    {"Panel29", R(2, 516, 6, 2), Black, false},   {"Panel12", R(422, 8, 6, 552), Grey, false},
+    {"Panel32", R(422, 8, 6, 40), Grey, false},   {"Panel33", R(422, 46, 6, 2), Black, false},
+    {"Panel30", R(422, 516, 6, 44), Grey, false}, {"Panel31", R(422, 516, 6, 2), Black, false},
+    {"Panel6", R(8, 8, 414, 552), 0, true},       {"Panel8", R(8, 8, 414, 2), Black, false},
+    {"Panel10", R(8, 558, 414, 2), Black, false}, {"Panel7", R(8, 10, 2, 548), Black, false},
+    {"Panel9", R(420, 10, 2, 548), Black, false}, {"Panel16", R(10, 10, 410, 548), 0, true},
+    {"Panel17", R(10, 10, 410, 38), Blue, true}, {"Panel18", R(10, 46, 410, 2), Black, false},
+    {"Panel37", R(10, 48, 410, 510), 0, true},    {"Notebook1", R(10, 48, 410, 468), White, false},
+    {"Panel36", R(10, 516, 410, 42), White, false}, {"Panel39", R(10, 516, 410, 2), Black, false},
+    {"ImgClose", R(10, 10, 38, 36), 0, true},     {"ImgHelp", R(48, 10, 38, 36), 0, true},
+    {"Panel19", R(86, 10, 258, 36), Blue, false}, {"ImgDown", R(344, 10, 38, 36), 0, true},
+    {"ImgUp", R(382, 10, 38, 36), 0, true},
+};
+
+// A pixel of r that no child covers: the strips' own pixels are checked at
+// their first row and column past any notch.
+TPoint ProbeFor(const FrameCase& c)
+{
+    const TRect& r = c.Rect;
+    std::string name = c.Name;
+    // The band holders' own colour shows beside their notches.
+    if (name == "Panel20" || name == "Panel22") return {r.Left + 10, r.Top + 3};
+    if (name == "Panel24" || name == "Panel26") return {r.Right - 10, r.Top + 3};
+    if (name == "Panel14" || name == "Panel13") return {r.Left + r.Width() / 2, r.Top + 3};
+    if (name == "Panel34" || name == "Panel32") return {r.Left + 3, r.Top + 10};
+    if (name == "Panel28" || name == "Panel30") return {r.Left + 3, r.Bottom - 10};
+    if (name == "Panel11" || name == "Panel12") return {r.Left + 3, r.Top + r.Height() / 2};
+    if (name == "Panel17") return {r.Left + 80, r.Top + 37}; // only the black line covers its bottom
+    if (name == "Panel36") return {r.Left + 3, r.Top + 20};
+    if (name == "Panel19") return {r.Left + 3, r.Top + 3};
+    return {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+}
+
+} // namespace
+
+TEST_F(AboutWindowTest, FrameRectanglesAndColoursMatchTheTable)
+{
+    for (const FrameCase& c : kFrame) {
+        auto* control = dynamic_cast<TControl*>(AboutWindow->FindComponent(c.Name));
+        ASSERT_NE(control, nullptr) << c.Name;
+        TRect got = control->RectInForm();
+        EXPECT_EQ(got, c.Rect) << c.Name << ": expected " << c.Rect.Left << "," << c.Rect.Top << " "
+                               << c.Rect.Width() << "x" << c.Rect.Height() << ", got " << got.Left << "," << got.Top
+                               << " " << got.Width() << "x" << got.Height();
+        if (c.Covered)
+            continue;
+        TPoint p = ProbeFor(c);
+        EXPECT_EQ(Hex(ScreenPixel(p.X, p.Y)), Hex(c.Colour)) << c.Name << " at " << p.X << "," << p.Y;
+    }
+}
+
+TEST_F(AboutWindowTest, NotchesSitWhereTheBandsMeetTheLines)
+{
+    // Top and bottom bands: black at x 46..47 and 382..383, grey just outside.
+    for (int y : {2, 7, 560, 565}) {
+        EXPECT_EQ(Hex(ScreenPixel(45, y)), Hex(Grey)) << y;
+        EXPECT_EQ(Hex(ScreenPixel(46, y)), Hex(Black)) << y;
+        EXPECT_EQ(Hex(ScreenPixel(47, y)), Hex(Black)) << y;
+        EXPECT_EQ(Hex(ScreenPixel(48, y)), Hex(Grey)) << y;
+        EXPECT_EQ(Hex(ScreenPixel(381, y)), Hex(Grey)) << y;
+        EXPECT_EQ(Hex(ScreenPixel(382, y)), Hex(Black)) << y;
+        EXPECT_EQ(Hex(ScreenPixel(384, y)), Hex(Grey)) << y;
+    }
+    // Side bands: black at y 46..47 and 516..517.
+    for (int x : {2, 7, 422, 427}) {
+        EXPECT_EQ(Hex(ScreenPixel(x, 45)), Hex(Grey)) << x;
+        EXPECT_EQ(Hex(ScreenPixel(x, 46)), Hex(Black)) << x;
+        EXPECT_EQ(Hex(ScreenPixel(x, 47)), Hex(Black)) << x;
+        EXPECT_EQ(Hex(ScreenPixel(x, 48)), Hex(Grey)) << x;
+        EXPECT_EQ(Hex(ScreenPixel(x, 516)), Hex(Black)) << x;
+        EXPECT_EQ(Hex(ScreenPixel(x, 518)), Hex(Grey)) << x;
+    }
+}
+
+TEST(AboutWindowPlacement, CentresEachHalfSeparatelyWithoutClamping)
+{
+    struct Case {
+        int W, H, Left, Top;
+    } cases[] = {{1920, 1080, 745, 256}, {1366, 768, 468, 100}, {800, 600, 185, 16}, {400, 500, -15, -34}};
+    for (const Case& c : cases) {
+        auto backend = std::make_unique<THeadlessBackend>();
+        backend->SetScreenSize(c.W, c.H);
+        THeadlessBackend* b = backend.get();
+        CpuUsageUnitStart();
+        {
+            TApplication app(std::move(backend));
+            app.CreateForm(AboutWindow);
+            EXPECT_EQ(AboutWindow->Left(), c.Left) << c.W << "x" << c.H;
+            EXPECT_EQ(AboutWindow->Top(), c.Top) << c.W << "x" << c.H;
+            EXPECT_EQ(AboutWindow->Width(), 430);
+            EXPECT_EQ(AboutWindow->Height(), 568);
+            ASSERT_EQ(b->Windows().size(), 1u);
+            EXPECT_EQ(b->Windows()[0]->Bounds(), TRect::FromBounds(c.Left, c.Top, 430, 568));
+            EXPECT_TRUE(b->Windows()[0]->Params.Borderless);
+            EXPECT_TRUE(b->Windows()[0]->Params.StayOnTop);
+        }
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+    }
+}
+
+TEST_F(AboutWindowTest, StartsOnTheWelcomePageWithRaisedPictures)
+{
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 0);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
+    EXPECT_FALSE(AboutWindow->Timer2->Enabled());
+    EXPECT_EQ(AboutWindow->Notebook2->PageIndex(), 0);
+    // The raised pictures are copies of the store's, not the pressed ones.
+    EXPECT_EQ(AboutWindow->ImgUp->Picture().Pixels().Pixels(), AboutWindow->ImgUpA->Picture().Pixels().Pixels());
+    EXPECT_NE(AboutWindow->ImgUp->Picture().Pixels().Pixels(), AboutWindow->ImgUpB->Picture().Pixels().Pixels());
+    EXPECT_EQ(AboutWindow->Img1990->Picture().Pixels().Pixels(), AboutWindow->Img1990Up->Picture().Pixels().Pixels());
+    // The CPU page already holds one line per processor under an empty first line.
+    const int n = CountProcessors();
+    ASSERT_EQ(AboutWindow->CPUUsageMemo->Lines().Count(), n + 1);
+    EXPECT_EQ(AboutWindow->CPUUsageMemo->Lines()[0], "");
+    EXPECT_EQ(AboutWindow->CPUUsageMemo->Lines()[1].rfind("  CPU 1 - ", 0), 0u);
+    EXPECT_EQ(AboutWindow->LblProcessorCount->Caption(),
+              "There are " + std::to_string(n) + " processors in your system");
+}
+
+namespace {
+
+const char* const kCaptions[] = {"Welcome to 1990", "About Quillmere", "CPU Usage", "Misc System", "Bit Set",
+                                 "Slide", "Tetris", "No Help", "File Association"};
+
+} // namespace
+
+TEST_F(AboutWindowTest, StepPicturesWalkAllPagesAndWrap)
+{
+    // Up from 0 to 8 and round to 0; the help page reads "No Help".
+    for (int step = 1; step <= 9; ++step) {
+        ClickOn(AboutWindow->ImgUp);
+        int expected = step % 9;
+        EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), expected);
+        EXPECT_EQ(AboutWindow->Panel19->Caption(), kCaptions[expected]) << "step " << step;
+        EXPECT_EQ(AboutWindow->Timer2->Enabled(), expected == 2);
+    }
+    // Down from 0 wraps to 8, then 7 reads "No Help".
+    ClickOn(AboutWindow->ImgDown);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 8);
+    ClickOn(AboutWindow->ImgDown);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "No Help");
+}
+
+TEST_F(AboutWindowTest, TagsDecideTheTarget)
+{
+    TImage probe(nullptr);
+    struct Case {
+        int Start, Tag, Expected;
+    } cases[] = {{3, 0, 0}, {0, 3, 3}, {0, -1, 0}, {0, 9, 0}, {4, 10, 3}, {4, 11, 5},
+                 {4, 12, 4}, {4, 500, 4}, {8, 11, 0}, {0, 10, 8}};
+    for (const Case& c : cases) {
+        AboutWindow->Notebook1->SetPageIndex(c.Start);
+        probe.SetTag(c.Tag);
+        AboutWindow->ChangeNotebookPageClick(&probe);
+        EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), c.Expected) << "from " << c.Start << " tag " << c.Tag;
+    }
+    // A sender that is not a picture does nothing.
+    TPanel panel(nullptr);
+    panel.SetTag(0);
+    AboutWindow->Notebook1->SetPageIndex(5);
+    AboutWindow->ChangeNotebookPageClick(&panel);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 5);
+}
+
+TEST_F(AboutWindowTest, TabPicturesJumpAndTheShownTabChangesNothing)
+{
+    ClickOn(AboutWindow->ImgCPUUsage);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "CPU Usage");
+    EXPECT_TRUE(AboutWindow->Timer2->Enabled());
+    // Clicking the same tab again neither changes the page nor rewrites the title.
+    AboutWindow->Panel19->SetCaption("marker");
+    ClickOn(AboutWindow->ImgCPUUsage);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "marker");
+    ClickOn(AboutWindow->ImgMiscSystem);
+    EXPECT_FALSE(AboutWindow->Timer2->Enabled());
+    ClickOn(AboutWindow->ImageAbout);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "About Quillmere");
+    ClickOn(AboutWindow->Img1990);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
+}
+
+TEST_F(AboutWindowTest, WelcomeIconsJumpToTheToys)
+{
+    auto* slide = dynamic_cast<TControl*>(AboutWindow->FindComponent("Image9"));
+    auto* bits = dynamic_cast<TControl*>(AboutWindow->FindComponent("Image11"));
+    ClickOn(slide);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Slide");
+    ClickOn(AboutWindow->Img1990);
+    ClickOn(bits);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Bit Set");
+}
+
+TEST_F(AboutWindowTest, PressShowsThePressedPictureUntilRelease)
+{
+    TImage* up = AboutWindow->ImgUp;
+    TRect r = up->RectInForm();
+    const auto& raised = AboutWindow->ImgUpA->Picture().Pixels().Pixels();
+    const auto& pressed = AboutWindow->ImgUpB->Picture().Pixels().Pixels();
+
+    // Right button: pressed look until release, nothing else.
+    Press(r.Left + 5, r.Top + 5, TMouseButton::mbRight);
+    EXPECT_EQ(up->Picture().Pixels().Pixels(), pressed);
+    Release(r.Left + 5, r.Top + 5, TMouseButton::mbRight);
+    EXPECT_EQ(up->Picture().Pixels().Pixels(), raised);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 0);
+
+    // Press, move off, release elsewhere: raised again, no step.
+    Press(r.Left + 5, r.Top + 5);
+    Move(200, 300);
+    Release(200, 300);
+    EXPECT_EQ(up->Picture().Pixels().Pixels(), raised);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 0);
+
+    // The pressed picture shows on screen while held.
+    Press(r.Left + 5, r.Top + 5);
+    EXPECT_EQ(ScreenPixel(r.Left + 19, r.Top + 18), pressed[18 * 38 + 19]);
+    Release(r.Left + 5, r.Top + 5);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 1);
+}
+
+TEST_F(AboutWindowTest, DoubleClickStepsOnePage)
+{
+    TRect r = AboutWindow->ImgUp->RectInForm();
+    Press(r.Left + 5, r.Top + 5);
+    Release(r.Left + 5, r.Top + 5);
+    Press(r.Left + 5, r.Top + 5, TMouseButton::mbLeft, 2);
+    Release(r.Left + 5, r.Top + 5);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 1);
+}
+
+TEST_F(AboutWindowTest, HelpTitleFollowsTheSelectedHelpPage)
+{
+    ClickOn(AboutWindow->ImgHelp);
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 7);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "No Help");
+    // Stepping onto the help page from either side reads the selected help page.
+    AboutWindow->Notebook2->Page(2)->SetCaption("Setup");
+    AboutWindow->Notebook2->SetPageIndex(2);
+    ClickOn(AboutWindow->ImgUp);
+    ClickOn(AboutWindow->ImgDown);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Setup Help");
+    ClickOn(AboutWindow->ImgDown);
+    ClickOn(AboutWindow->ImgUp);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Setup Help");
+    EXPECT_EQ(AboutWindow->Notebook2->PageIndex(), 2);
+}
+
+TEST_F(AboutWindowTest, Timer2FollowsTheCpuPageAndRewritesItsLines)
+{
+    ClickOn(AboutWindow->ImgCPUUsage);
+    AboutWindow->CPUUsageMemo->Lines().SetStrings(1, "stale");
+    Backend->Advance(499);
+    App->ProcessMessages();
+    EXPECT_EQ(AboutWindow->CPUUsageMemo->Lines()[1], "stale");
+    Backend->Advance(1);
+    App->ProcessMessages();
+    EXPECT_EQ(AboutWindow->CPUUsageMemo->Lines()[1].rfind("  CPU 1 - ", 0), 0u);
+    // Leaving the page freezes the lines.
+    ClickOn(AboutWindow->ImgMiscSystem);
+    AboutWindow->CPUUsageMemo->Lines().SetStrings(1, "frozen");
+    Backend->Advance(2000);
+    App->ProcessMessages();
+    EXPECT_EQ(AboutWindow->CPUUsageMemo->Lines()[1], "frozen");
+}
+
+TEST_F(AboutWindowTest, TitlePanelStartsAMoveForTheLeftButtonOnly)
+{
+    TRect r = AboutWindow->Panel19->RectInForm();
+    Press(r.Left + 20, r.Top + 10, TMouseButton::mbRight);
+    Release(r.Left + 20, r.Top + 10, TMouseButton::mbRight);
+    EXPECT_EQ(Window()->SystemMoves, 0);
+    Press(r.Left + 20, r.Top + 10);
+    EXPECT_EQ(Window()->SystemMoves, 1);
+    EXPECT_FALSE(Window()->Captured);
+    Release(r.Left + 20, r.Top + 10);
+}
+
+TEST_F(AboutWindowTest, CloseTheWindowEndsTheApplication)
+{
+    ClickOn(AboutWindow->ImgClose);
+    EXPECT_TRUE(App->Terminated());
+}
+
+TEST_F(AboutWindowTest, PageChangePresentsOnlyTheTitleAndThePage)
+{
+    long long before = Window()->PresentedPixels;
+    ClickOn(AboutWindow->ImgUp);
+    long long presented = Window()->PresentedPixels - before;
+    // Title panel and page area, plus the up picture's own two swaps.
+    const long long most = 258 * 36 + 410 * 468 + 2 * 38 * 36;
+    EXPECT_LE(presented, most);
+    EXPECT_GT(presented, 410 * 468 / 2);
+}
+
+TEST(FormDescriptions, EveryEmbeddedFormParsesAndBrokenOnesNameTheLine)
+{
+    for (const EmbeddedResource* r = g_EmbeddedResources; r->Name; ++r) {
+        if (std::string(r->Type) != "FORM")
+            continue;
+        std::string text(reinterpret_cast<const char*>(r->Data), r->Size);
+        EXPECT_NO_THROW(ParseFormText(text, r->FileName)) << r->FileName;
+    }
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {"object A: TForm\n  Caption = 'x\nend\n", "f.dfm(2): unterminated string"},
+        {"object A: TForm\n  Width = \nend\n", "f.dfm(3): a value was expected"},
+        {"object A: TForm\n  object B: TPanel\n  end\n", "f.dfm(4): 'end' was expected before the end of the file"},
+        {"object A: TForm\n  Caption = 'a' + \nend\n", "f.dfm(3): a string was expected"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseFormText(c.Text, "f.dfm");
+            ADD_FAILURE() << "no error for " << c.Text;
+        } catch (const EFormError& e) {
+            EXPECT_STREQ(e.what(), c.Expected);
+        }
+    }
+}
+
+TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
+{
+    CpuUsageUnitStart();
+    TApplication app(std::make_unique<THeadlessBackend>());
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {"object F: TForm\n  object X: TWidget\n  end\nend\n", "f.dfm(2): unknown class TWidget"},
+        {"object F: TForm\n  object P: TPanel\n    Colour = clRed\n  end\nend\n",
+         "f.dfm(3): unknown property Colour of TPanel"},
+        {"object F: TForm\n  OnCreate = Missing\nend\n", "f.dfm(2): unknown handler Missing"},
+        {"object F: TForm\n  OnCreate = Move\nend\n", "f.dfm(2): the handler Move does not fit the event OnCreate"},
+        {"object F: TForm\n  object P: TPanel\n    Align = alMiddle\n  end\nend\n",
+         "f.dfm(3): Align: unknown value 'alMiddle'"},
+        {"object F: TPanel\nend\n", "f.dfm(1): the description is of class TPanel, not TForm"},
+    };
+    THandlerTable handlers;
+    THandler move;
+    move.Type = THandler::Kind::Mouse;
+    handlers["Move"] = move;
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        try {
+            BuildForm(&form, *ParseFormText(c.Text, "f.dfm"), "f.dfm", handlers);
+            ADD_FAILURE() << "no error for " << c.Text;
+        } catch (const EFormError& e) {
+            EXPECT_STREQ(e.what(), c.Expected);
+        }
+    }
+    CpuUsageUnitStop();
+}

@@ -1,0 +1,57 @@
+# Helpers for the end-to-end tests: a private Xvfb display and pixel reads.
+# Source this file; it starts Xvfb at 1920 x 1080 and stops it on exit.
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+e2e_start_display() {
+  local n
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+      E2E_XVFB=$!
+      export DISPLAY=":$n"
+      local i
+      for i in $(seq 1 50); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+      kill "$E2E_XVFB" 2>/dev/null
+    fi
+  done
+  e2e_fail "could not start Xvfb"
+}
+
+e2e_cleanup() {
+  [ -n "${E2E_APP:-}" ] && kill "$E2E_APP" 2>/dev/null
+  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
+  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  return 0
+}
+trap e2e_cleanup EXIT
+
+# Waits for a window of the process whose title starts with $1; prints its id.
+e2e_wait_window() {
+  local i id
+  for i in $(seq 1 100); do
+    id=$(xdotool search --name "^$1" 2>/dev/null | head -n 1)
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The screen pixel at x, y as RRGGBB.
+e2e_pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr -d '#'
+}
+
+# Checksum of a screen rectangle (w h x y).
+e2e_region_sum() {
+  import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}

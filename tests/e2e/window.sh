@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real binary under Xvfb at 1920 x 1080: placement, window-manager hints,
+# the frame's pixels, a page step, a drag of the title panel and the close picture.
+set -uo pipefail
+BIN=$(readlink -f "${1:-build/default/quillmere}")
+. "$(dirname "$0")/lib.sh"
+
+# Without a display: one line on standard error, non-zero status.
+E2E_TMP=$(mktemp -d)
+cp "$BIN" "$E2E_TMP/quillmere"
+env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_TMP/quillmere" >/dev/null 2>"$E2E_TMP/err" && e2e_fail "started without a display"
+[ "$(wc -l <"$E2E_TMP/err")" -eq 1 ] || e2e_fail "expected one line on standard error, got: $(cat "$E2E_TMP/err")"
+echo "ok - no display: $(cat "$E2E_TMP/err")"
+
+e2e_start_display
+"$E2E_TMP/quillmere" &
+E2E_APP=$!
+WIN=$(e2e_wait_window "About") || e2e_fail "no window appeared"
+sleep 0.3
+
+geometry=$(xwininfo -id "$WIN")
+x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+w=$(awk '/Width:/ {print $2}' <<<"$geometry")
+h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+[ "$w x $h at $x, $y" = "430 x 568 at 745, 256" ] || e2e_fail "window is $w x $h at $x, $y"
+echo "ok - window is 430 x 568 at 745, 256"
+
+xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not marked above: $(xprop -id "$WIN" _NET_WM_STATE)"
+xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" || e2e_fail "decorations not off: $(xprop -id "$WIN" _MOTIF_WM_HINTS)"
+title=$(xprop -id "$WIN" _NET_WM_NAME WM_NAME)
+echo "ok - stays on top, undecorated; $title"
+xprop -id "$WIN" _NET_WM_ICON | grep -q "32, 32" || e2e_fail "no 32 x 32 icon"
+echo "ok - 32 x 32 icon"
+
+# The frame, at the pixels that show it.
+check() {
+  local got
+  got=$(e2e_pixel $((x + $1)) $((y + $2)))
+  [ "${got^^}" = "$3" ] || e2e_fail "pixel $1,$2 ($4): expected $3, got $got"
+}
+check 0 0 000000 "outer hairline"
+check 20 4 C7C3CB "sizing band"
+check 46 4 000000 "top-left notch"
+check 4 46 000000 "left upper notch"
+check 8 300 000000 "inner hairline"
+check 200 20 2424BA "title bar"
+check 200 47 000000 "line under the title bar"
+check 200 300 FFFFFF "page"
+check 200 517 000000 "line over the tab bar"
+echo "ok - frame pixels"
+
+# A page step with the up picture changes the title panel.
+before=$(e2e_region_sum 258 36 $((x + 86)) $((y + 10)))
+xdotool mousemove $((x + 400)) $((y + 28)) click 1
+sleep 0.4
+after=$(e2e_region_sum 258 36 $((x + 86)) $((y + 10)))
+[ "$before" != "$after" ] || e2e_fail "the title panel did not change after the up picture"
+echo "ok - the up picture changes the title"
+
+# Dragging the title panel moves the window.
+xdotool mousemove $((x + 150)) $((y + 25)) mousedown 1
+sleep 0.2
+xdotool mousemove $((x + 250)) $((y + 75))
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+geometry=$(xwininfo -id "$WIN")
+nx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+ny=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+[ "$nx,$ny" = "$((x + 100)),$((y + 50))" ] || e2e_fail "after the drag the window is at $nx,$ny"
+echo "ok - dragging the title moves the window to $nx,$ny"
+
+# The close picture ends the program with status 0.
+xdotool mousemove $((nx + 29)) $((ny + 28)) click 1
+for i in $(seq 1 50); do
+  kill -0 "$E2E_APP" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the close picture"
+wait "$E2E_APP"
+status=$?
+E2E_APP=""
+[ "$status" -eq 0 ] || e2e_fail "exit status $status"
+echo "ok - the close picture ends the program with status 0"
