@@ -1,6 +1,8 @@
 #include "settings/Ini_U.h"
 
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win32/User.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ std::string ChangeFileExt(const std::string& Path, const std::string& Extension)
         return Path + Extension;
     return Path.substr(0, dot) + Extension;
 }
+
+std::string PlacementSection(const TForm& Form) { return "WindowPos\\" + StripInstanceSuffix(Form.Name()); }
 
 [[noreturn]] void RaiseWriteError() { throw Exception("Unable to write to " + SettingsFilePath()); }
 
@@ -101,4 +105,72 @@ std::string StripInstanceSuffix(const std::string& Name)
         }
     }
     return result;
+}
+
+void SaveWindowPlacement(TForm& Form, bool WithSize)
+{
+    std::unique_ptr<TIniFile> ini;
+    if (!OpenSettingsFile(ini))
+        RaiseWriteError();
+    const std::string section = PlacementSection(Form);
+    ini->WriteBool(section, "Visible", Form.Visible());
+    ini->WriteBool(section, "Max", Form.WindowState() == TWindowState::wsMaximized);
+    // The bounds stored are those of the normal window, read once the state
+    // change has been carried out.
+    if (Form.WindowState() != TWindowState::wsNormal)
+        Form.SetWindowState(TWindowState::wsNormal);
+    Form.Show();
+    if (Application)
+        Application->ProcessMessages();
+    ini->WriteInteger(section, "Top", Form.Top());
+    ini->WriteInteger(section, "Left", Form.Left());
+    if (WithSize) {
+        ini->WriteInteger(section, "Width", Form.Width());
+        ini->WriteInteger(section, "Height", Form.Height());
+    }
+}
+
+void RestoreWindowPlacement(TForm& Form, bool WithSize)
+{
+    std::unique_ptr<TIniFile> ini;
+    const bool opened = OpenSettingsFile(ini);
+    const std::string section = PlacementSection(Form);
+    // Without an ini object every read gives its default.
+    auto readInteger = [&](const char* key, int fallback) {
+        return opened ? ini->ReadInteger(section, key, fallback) : fallback;
+    };
+    auto screenWidth = [] { return static_cast<long long>(GetSystemMetrics(SM_CXSCREEN)); };
+    auto screenHeight = [] { return static_cast<long long>(GetSystemMetrics(SM_CYSCREEN)); };
+
+    // In 64 bits: the differences below overflow 32 for sizes the file may hold.
+    long long top = readInteger("Top", Form.Top());
+    long long left = readInteger("Left", Form.Left());
+    long long width = Form.Width();
+    long long height = Form.Height();
+    bool maximised = false;
+    if (WithSize) {
+        width = readInteger("Width", Form.Width());
+        height = readInteger("Height", Form.Height());
+        if (screenWidth() < width)
+            width = screenWidth();
+        if (screenHeight() < height)
+            height = screenHeight();
+        maximised = opened && ini->ReadBool(section, "Max", false);
+    }
+    // Keep the top-left corner on the screen; a form larger than the screen ends
+    // at 0.
+    if (screenHeight() - height < top)
+        top = screenHeight() - height;
+    if (top < 0)
+        top = 0;
+    if (screenWidth() - width < left)
+        left = screenWidth() - width;
+    if (left < 0)
+        left = 0;
+
+    // Each value now lies between 0 and one read from the file (or the form).
+    Form.SetBounds(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
+    // Maximised last, so that the bounds just set are the ones it restores to.
+    if (maximised)
+        Form.SetWindowState(TWindowState::wsMaximized);
 }

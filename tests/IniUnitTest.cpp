@@ -1,8 +1,12 @@
 // The ini file class's integer and Boolean rules and the settings unit's routines.
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "settings/Ini_U.h"
@@ -23,6 +27,36 @@ protected:
     initest::TempDir m_Dir;
     std::string m_File = m_Dir.File("quillmere.ini");
 };
+
+// A headless application with one plain form named like the game window.
+class Placement : public Settings {
+protected:
+    void SetUp() override
+    {
+        Settings::SetUp();
+        auto backend = std::make_unique<THeadlessBackend>();
+        m_Backend = backend.get();
+        m_App = std::make_unique<TApplication>(std::move(backend));
+        m_Form = new TForm(m_App.get());
+        m_Form->SetName("TetrisWindow");
+        m_Form->AfterConstruction();
+    }
+    void TearDown() override
+    {
+        m_App.reset();
+        Settings::TearDown();
+    }
+
+    THeadlessBackend* m_Backend = nullptr;
+    std::unique_ptr<TApplication> m_App;
+    TForm* m_Form = nullptr;
+};
+
+std::string Bounds(const TControl& c)
+{
+    return std::to_string(c.Left()) + "," + std::to_string(c.Top()) + " " + std::to_string(c.Width()) + "x" +
+           std::to_string(c.Height());
+}
 
 } // namespace
 
@@ -177,4 +211,104 @@ TEST(StripInstanceSuffix, RemovesTheNumericInstanceSuffix)
     };
     for (const Case& c : cases)
         EXPECT_EQ(StripInstanceSuffix(c.Name), c.Expected) << "for " << c.Name;
+}
+
+TEST_F(Placement, RestoreKeepsTheFormOnTheScreen)
+{
+    struct Case {
+        const char* Stored; // lines of section WindowPos\TetrisWindow; null: no file
+        bool WithSize;
+        int ScreenWidth, ScreenHeight;
+        const char* Expected; // Left,Top WidthxHeight
+        bool Maximised;
+    } cases[] = {
+        // The form starts at 100,50 300x400.
+        {nullptr, true, 1920, 1080, "100,50 300x400", false},
+        {nullptr, true, 200, 300, "0,0 200x300", false},
+        {"Left=300\nWidth=5000", true, 1920, 1080, "0,50 1920x400", false},
+        {"Top=-40", true, 1920, 1080, "100,0 300x400", false},
+        {"Top=2000\nHeight=400", true, 1920, 1080, "100,680 300x400", false},
+        {"Top=2000\nLeft=3000\nWidth=500\nHeight=600", true, 1920, 1080, "1420,480 500x600", false},
+        {"Top=10\nHeight=5000", true, 1920, 1080, "100,0 300x1080", false},
+        {"Top=0x14\nLeft=abc", true, 1920, 1080, "100,20 300x400", false},
+        {"Max=1\nTop=5\nLeft=6\nWidth=700\nHeight=500", true, 1920, 1080, "0,0 1920x1080", true},
+        {"Top=5\nHeight=-2147483648", true, 1920, 1080, "100,5 300x0", false},
+        {"Top=2147483647\nLeft=-2147483648", true, 1920, 1080, "0,680 300x400", false},
+        // Without size, Width, Height and Max are not read, and the form's own
+        // size keeps its corner on the screen.
+        {"Max=1\nTop=2000\nLeft=3000\nWidth=5000\nHeight=5000", false, 1920, 1080, "1620,680 300x400", false},
+        {"Top=30\nLeft=40", false, 250, 350, "0,0 300x400", false},
+    };
+    for (const Case& c : cases) {
+        m_Form->SetWindowState(TWindowState::wsNormal);
+        m_Form->SetBounds(100, 50, 300, 400);
+        std::remove(m_File.c_str());
+        if (c.Stored)
+            WriteFile(m_File, std::string("[Options]\nTop=999\n[WindowPos\\TetrisWindow]\n") + c.Stored + "\n");
+        m_Backend->SetScreenSize(c.ScreenWidth, c.ScreenHeight);
+        RestoreWindowPlacement(*m_Form, c.WithSize);
+        std::string shown = c.Stored ? c.Stored : "(no file)";
+        EXPECT_EQ(Bounds(*m_Form), c.Expected) << shown << (c.WithSize ? " with size" : " without size");
+        EXPECT_EQ(m_Form->WindowState() == TWindowState::wsMaximized, c.Maximised) << shown;
+    }
+}
+
+TEST_F(Placement, RestoreMaximisedKeepsTheStoredBoundsToReturnTo)
+{
+    WriteFile(m_File, "[WindowPos\\TetrisWindow]\nMax=1\nTop=5\nLeft=6\nWidth=700\nHeight=500\n");
+    RestoreWindowPlacement(*m_Form, true);
+    ASSERT_EQ(m_Form->WindowState(), TWindowState::wsMaximized);
+    m_Form->SetWindowState(TWindowState::wsNormal);
+    EXPECT_EQ(Bounds(*m_Form), "6,5 700x500");
+}
+
+TEST_F(Placement, SectionNameDropsTheInstanceSuffix)
+{
+    m_Form->SetName("TetrisWindow_2");
+    WriteFile(m_File, "[WindowPos\\TetrisWindow]\nTop=77\n");
+    RestoreWindowPlacement(*m_Form, false);
+    EXPECT_EQ(m_Form->Top(), 77);
+}
+
+TEST_F(Placement, SavingAMaximisedFormWritesMaxThenTheNormalBounds)
+{
+    m_Form->SetBounds(100, 50, 300, 400);
+    m_Form->SetWindowState(TWindowState::wsMaximized);
+    ASSERT_EQ(Bounds(*m_Form), "0,0 1920x1080");
+    ASSERT_FALSE(m_Form->Visible());
+
+    SaveWindowPlacement(*m_Form, true);
+    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(m_Form->WindowState(), TWindowState::wsNormal);
+    EXPECT_TRUE(m_Form->Visible()) << "saving shows the form";
+
+    // Saved again, now shown and normal, without size: values replaced in place.
+    m_Form->SetBounds(10, 20, 30, 40);
+    SaveWindowPlacement(*m_Form, false);
+    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n");
+}
+
+TEST_F(Placement, SaveThenRestoreOnASmallerScreen)
+{
+    m_Form->SetBounds(1500, 900, 400, 300);
+    SaveWindowPlacement(*m_Form, true);
+    m_Form->SetBounds(0, 0, 10, 10);
+    m_Backend->SetScreenSize(1024, 768);
+    RestoreWindowPlacement(*m_Form, true);
+    EXPECT_EQ(Bounds(*m_Form), "624,468 400x300");
+}
+
+TEST_F(Placement, SavingToAReadOnlyFileRaisesBeforeTouchingTheForm)
+{
+    WriteFile(m_File, "[WindowPos\\TetrisWindow]\nTop=1\n");
+    ASSERT_EQ(chmod(m_File.c_str(), 0444), 0);
+    m_Form->SetWindowState(TWindowState::wsMaximized);
+    try {
+        SaveWindowPlacement(*m_Form, true);
+        ADD_FAILURE() << "expected Exception, got none";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + m_File);
+    }
+    EXPECT_EQ(m_Form->WindowState(), TWindowState::wsMaximized) << "the rest of the routine does not run";
+    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nTop=1\n");
 }
