@@ -22,7 +22,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/artgen_font.h"
 #include "tools/artgen_frame.h"
@@ -49,8 +51,9 @@ enum class BlackSide { Left, Right };
 constexpr int kButtonW = 38;
 constexpr int kButtonH = 36;
 
-// Two-pixel bevel inside x, y, w, h: `light` along the top and left, `dark`
-// along the bottom and right, meeting on the diagonal at the two far corners.
+// A bevel `depth` pixels deep inside x, y, w, h: `light` along the top and
+// left, `dark` along the bottom and right; the dark side takes the top-right
+// and bottom-left corners, as on a 1990 button.
 void Bevel(Image& img, int x, int y, int w, int h, int depth, Rgb light, Rgb dark)
 {
     for (int i = 0; i < depth; ++i) {
@@ -127,7 +130,7 @@ Image TitleButton(TitleGlyph glyph, Look look)
     int cy = kButtonH / 2 + shift;
     switch (glyph) {
     case TitleGlyph::Close: DrawCloseGlyph(img, cx - 12, cy - 4); break;
-    case TitleGlyph::Help: DrawHelpGlyph(img, cx - 7, cy - 9); break;
+    case TitleGlyph::Help: DrawHelpGlyph(img, cx - 6, cy - 9); break;
     case TitleGlyph::Down: DrawTriangle(img, cx - 8, cy - 4, true); break;
     case TitleGlyph::Up: DrawTriangle(img, cx - 8, cy - 4, false); break;
     }

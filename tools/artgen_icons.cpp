@@ -1,5 +1,6 @@
 #include "tools/artgen_icons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -155,7 +156,7 @@ Image DrawWriteIcon()
 
     // The pen: cap, gold band, blue barrel, black grip and a gold nib whose tip
     // rests at the end of the last line.
-    Stroke pen{28.0, 1.0, 13.0, 27.0};
+    Stroke pen{27.0, 3.0, 13.0, 27.0};
     DrawStroke(
         img, pen,
         [](double along, double across) -> std::optional<Rgb> {
@@ -165,9 +166,9 @@ Image DrawWriteIcon()
             if (std::abs(across) > half)
                 return std::nullopt;
             if (along > 0.74) {
-                if (std::abs(across) < 0.5 && along > 0.80 && along < 0.92)
-                    return kBlack; // the slit of the nib
-                return across < 0.3 ? kYellow : kOlive;
+                if (std::abs(across) < 0.5 && along > 0.80 && along < 0.93)
+                    return kBlack; // the slit of the steel nib
+                return across < 0.3 ? kWhite : kSilver;
             }
             if (along > 0.68)
                 return across < -1.0 ? kGrey : kBlack; // grip
@@ -246,7 +247,7 @@ Image DrawNotepadIcon()
     img.Grid(12, 14, {"....b.....b", "bbb.b.bb.bbb.b", "..b........b"});
     img.Grid(12, 17, {"b......b", "bb.bbb.b.bb", "........b"});
     // The spiral: a wire ring through each hole of the binding.
-    for (int x = 7; x <= 24; x += 3) {
+    for (int x = 6; x <= 22; x += 4) {
         img.Grid(x, 2,
                  {
                      ".K.",
