@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -321,6 +322,15 @@ private:
         if (FT_Init_FreeType(&m_Library) != 0)
             m_Library = nullptr;
         m_Config = FcInitLoadConfigAndFonts();
+        // Faces already open stay usable; only new lookups need the config. It
+        // goes at exit because fontconfig keeps parts of it where leak checkers
+        // cannot follow (encoded offsets) and would report them.
+        std::atexit([] {
+            Engine& e = Get();
+            if (e.m_Config)
+                FcConfigDestroy(e.m_Config);
+            e.m_Config = nullptr;
+        });
     }
 
     FaceSize* Resolve(const TFont& font);

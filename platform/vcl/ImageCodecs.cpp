@@ -220,8 +220,7 @@ bool DecodeDibRows(const Bytes& b, const DibHeader& h, std::size_t bits, TPixelB
                    std::vector<std::uint8_t>* alpha, std::size_t* end)
 {
     const std::uint64_t stride = DibStride(h);
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.Width) * static_cast<std::uint64_t>(h.BitCount) + 7) / 8;
-    if (!b.Has(bits, stride * static_cast<std::uint64_t>(h.Height - 1) + rowBytes))
+    if (!b.Has(bits, stride * static_cast<std::uint64_t>(h.Height)))
         return false;
     if (end)
         *end = bits + static_cast<std::size_t>(stride * static_cast<std::uint64_t>(h.Height));
