@@ -1,0 +1,37 @@
+#pragma once
+// WinExec: starting a program by its command line, the way the welcome page's
+// icons start the classic accessories.
+#include <string>
+#include <vector>
+
+#include "platform/win32/WinTypes.h"
+
+inline constexpr UINT SW_HIDE = 0;
+inline constexpr UINT SW_SHOWNORMAL = 1;
+inline constexpr UINT SW_SHOW = 5;
+
+// The result WinExec gives for a program that was started (any value above 31
+// means started).
+inline constexpr UINT WINEXEC_STARTED = 33;
+
+// Starts the program that the first token of cmdLine names, with the other tokens
+// as its arguments, and returns at once without waiting for it. The program is
+// looked up on PATH by the exact name given (a name with a slash is used as a
+// path); when that finds nothing, the classic accessory names ("calc.exe",
+// "notepad.exe", ...; matched without regard to case) start the first installed
+// Linux counterpart. No shell is involved. The program runs in a session of its
+// own with standard input from /dev/null, only descriptors 0, 1 and 2 inherited
+// and our environment, and it never becomes a zombie of ours.
+// showCmd has no Linux counterpart: the program's own window manager places it.
+// Returns WINEXEC_STARTED, 2 when there is nothing to start (empty command line,
+// unknown name, no counterpart installed), 3 when a folder of a given path does
+// not exist, 11 when the file is not a program the system can run, 5 when access
+// is denied, 0 when the system is out of resources.
+UINT WinExec(LPCSTR cmdLine, UINT showCmd);
+
+// Splits a command line into its tokens by the C runtime's rules: blanks and tabs
+// separate; double quotes group and are dropped; 2n backslashes before a quote
+// give n backslashes, 2n+1 give n and a literal quote; "" inside quotes is a
+// literal quote; other backslashes are literal. In the first token, the program
+// name, quotes group too but backslashes are always literal (it may be a path).
+std::vector<std::string> SplitCommandLine(const std::string& cmdLine);
