@@ -70,27 +70,39 @@ BENCHMARK(BM_SettingsWriteInteger);
 // Prints the usual table and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        // The median of repetitions when there are any, else the one run.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_Medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                m_Times[name] = run.GetAdjustedRealTime();
+        }
     }
-    void PrintRatios() const
+    void PrintRatios()
     {
+        for (const auto& [name, time] : m_Medians)
+            m_Times[name] = time;
         auto bare = m_Times.find("BM_BareOpenReadClose");
         if (bare == m_Times.end() || bare->second <= 0)
             return;
         for (const char* name : {"BM_SettingsReadInteger", "BM_SettingsWriteInteger"}) {
             auto it = m_Times.find(name);
             if (it != m_Times.end())
-                std::printf("%s / BM_BareOpenReadClose = %.1f\n", name, it->second / bare->second);
+                std::printf("%s / BM_BareOpenReadClose = %.1f (real time)\n", name, it->second / bare->second);
         }
     }
 
 private:
     std::map<std::string, double> m_Times;
+    std::map<std::string, double> m_Medians;
 };
 
 } // namespace

@@ -519,7 +519,7 @@ bool ReplaceFile(const FolderLock& folder, const std::string& name, std::string_
         // by a writer that died before its rename.
         unlinkat(folder.Fd(), temp.c_str(), 0);
     } else {
-        temp += "." + std::to_string(getpid()) + "." + std::to_string(++counter);
+        temp.append(".").append(std::to_string(getpid())).append(".").append(std::to_string(++counter));
     }
     int fd = openat(folder.Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     old ? 0600 : 0666);
