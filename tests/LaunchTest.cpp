@@ -72,7 +72,7 @@ std::string ChildStates(const std::string& comm)
     return states;
 }
 
-class Launch : public ::testing::Test {
+class Launcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -199,7 +199,7 @@ private:
 
 } // namespace
 
-TEST_F(Launch, StartsTheNameOnPathElseTheFirstInstalledCounterpart)
+TEST_F(Launcher, StartsTheNameOnPathElseTheFirstInstalledCounterpart)
 {
     struct Case {
         const char* CommandLine;
@@ -252,7 +252,7 @@ TEST_F(Launch, StartsTheNameOnPathElseTheFirstInstalledCounterpart)
     }
 }
 
-TEST_F(Launch, WhatCannotStartGivesItsResultAndStartsNothing)
+TEST_F(Launcher, WhatCannotStartGivesItsResultAndStartsNothing)
 {
     Install("unrelated");
     std::ofstream(Bin() + "/notepad.exe") << "#!/bin/sh\n"; // on PATH but not executable
@@ -318,7 +318,7 @@ TEST(SplitCommandLine, FollowsTheRuntimeQuotingRules)
     }
 }
 
-TEST_F(Launch, QuotedArgumentsReachTheProgramSplit)
+TEST_F(Launcher, QuotedArgumentsReachTheProgramSplit)
 {
     Install("calc.exe");
     EXPECT_GT(WinExec(R"("calc.exe" "a b" c\"d "" 'e f')", SW_SHOW), 31u);
@@ -328,7 +328,7 @@ TEST_F(Launch, QuotedArgumentsReachTheProgramSplit)
     EXPECT_EQ(runs[0].Args, expected) << "expected " << Join(expected) << ", got " << Join(runs[0].Args);
 }
 
-TEST_F(Launch, ProgramRunsInItsOwnSessionWithQuietInputAndOurEnvironment)
+TEST_F(Launcher, ProgramRunsInItsOwnSessionWithQuietInputAndOurEnvironment)
 {
     // Our own standard input is a pipe for the call, so /dev/null cannot be inherited.
     int pipeFds[2];
@@ -350,7 +350,7 @@ TEST_F(Launch, ProgramRunsInItsOwnSessionWithQuietInputAndOurEnvironment)
     EXPECT_EQ(runs[0].Env, "inherited") << "environment";
 }
 
-TEST_F(Launch, DoesNotWaitForTheProgram)
+TEST_F(Launcher, DoesNotWaitForTheProgram)
 {
     // The program ends only once the release file exists (or after half a
     // minute), so a launcher that waited for it would find it finished.
@@ -369,7 +369,7 @@ TEST_F(Launch, DoesNotWaitForTheProgram)
     EXPECT_TRUE(fs::exists(finished)) << "the program never ran to its end";
 }
 
-TEST_F(Launch, FiftyStartsLeaveNoZombie)
+TEST_F(Launcher, FiftyStartsLeaveNoZombie)
 {
     const std::string name = "qlaunch-zombie"; // short enough to be the full command name
     Install(name);
@@ -388,7 +388,7 @@ TEST_F(Launch, FiftyStartsLeaveNoZombie)
         << "expected no zombie children, got " << std::count(states.begin(), states.end(), 'Z');
 }
 
-TEST_F(Launch, OtherChildrenCanStillBeWaitedFor)
+TEST_F(Launcher, OtherChildrenCanStillBeWaitedFor)
 {
     struct sigaction before {};
     sigaction(SIGCHLD, nullptr, &before);
