@@ -2,8 +2,8 @@
 # Compares the CPU usage page's figures with mpstat's (Debian's sysstat). One
 # processor is kept fully busy by a pinned loop while the others idle; then our
 # measuring program (bench/cpu_measure.cpp, the sampler the page uses) and
-# `mpstat -P ALL <seconds> 2` are started together and compared over mpstat's
-# second interval, which holds neither program's own start-up.
+# `mpstat -P ALL <seconds> 2` are compared over mpstat's second interval, which
+# holds neither program's own start-up.
 # Prints both figures per processor and exits non-zero unless every processor
 # agrees within 3 points and the busy one reads at least 95.
 # Usage: scripts/cpu-accuracy.sh [busy-cpu] [seconds] [build-dir]
@@ -30,9 +30,17 @@ loop=$!
 trap 'kill "$loop" 2>/dev/null || true; wait "$loop" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1 # let the loop settle on its processor
 
-start=$(date +%s.%N)
+# mpstat reads /proc/stat as soon as it starts and then waits in pause() for its
+# timer. The moment it first waits (to a fraction of a millisecond, polled with
+# builtins only) is the start of its intervals; our program samples at the same
+# offsets from it.
 LC_ALL=C S_TIME_FORMAT=ISO mpstat -P ALL "$seconds" 2 >"$work/mpstat" &
 mpstat_pid=$!
+syscall=""
+until [ "${syscall%% *}" = 34 ]; do # 34: pause on x86-64
+  read -r syscall <"/proc/$mpstat_pid/syscall" || { echo "cpu-accuracy: mpstat ended early" >&2; exit 2; }
+done
+start=$EPOCHREALTIME
 "$measure" "$seconds" "$start" >"$work/ours"
 wait "$mpstat_pid"
 

@@ -99,30 +99,36 @@ TEST(ProcessorIdleCounters, NumbersWithGapsKeepTheirPlacesAndNewcomersComeLast)
     ProcessorIdleCounters counters(100);
     counters.Update(ParseProcStat(StatText({{5, 10}, {0, 30, 2}, {2, 20}})), kSecond);
     EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5}));
-    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{32 * kTick, 20 * kTick, 10 * kTick}));
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{32 * kTick, 20 * kTick, 10 * kTick})) << "since boot";
 
+    // cpu5's fields did not move: its second is carried over, not guessed.
     counters.Update(ParseProcStat(StatText({{1, 7}, {0, 40, 2}, {2, 25}, {5, 10}})), 2 * kSecond);
     EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5, 1}));
-    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{42 * kTick, 25 * kTick, 10 * kTick, 7 * kTick}));
+    EXPECT_EQ(IdleOf(counters),
+              (std::vector<ULONGLONG>{32 * kTick + kSecond, 20 * kTick + kSecond, 10 * kTick, 7 * kTick}));
+    counters.Update(ParseProcStat(StatText({{1, 7}, {0, 40, 2}, {2, 25}, {5, 12, 0, 2}})), 3 * kSecond);
+    EXPECT_EQ(IdleOf(counters)[2], 10 * kTick + kSecond) << "two seconds, half of them idle";
 }
 
-TEST(ProcessorIdleCounters, FieldsSteppingBackNeverTakeTheCounterBack)
+TEST(ProcessorIdleCounters, TheIdleShareOfTheAccountedTimeTimesTheElapsedTime)
 {
     ProcessorIdleCounters counters(100);
     const struct {
-        ULONGLONG Idle, IoWait, Expected;
+        ULONGLONG Idle, IoWait, User, Expected;
+        const char* Why;
     } steps[] = {
-        {1000, 50, 1050},
-        {1010, 40, 1060}, // iowait steps back by 10: only idle's change counts
-        {1010, 45, 1065}, // and counts again from where it stepped back to
-        {1005, 45, 1065}, // idle stepping back too
-        {1020, 50, 1085},
+        {1000, 50, 0, 105000000, "since boot"},
+        {1030, 40, 30, 110000000, "iowait steps back: its change is 0, idle's 30 of 60"},
+        {1030, 45, 45, 112500000, "5 idle of 20"},
+        {1020, 45, 45, 112500000, "idle steps back and nothing else moves: the second waits"},
+        {1030, 45, 55, 122500000, "half of the two seconds"},
+        {1130, 45, 55, 132500000, "all idle"},
+        {1130, 45, 655, 132500000, "all busy"},
     };
     ULONGLONG now = kSecond;
     for (const auto& s : steps) {
-        counters.Update(ParseProcStat(StatText({{0, s.Idle, s.IoWait}})), now += kSecond);
-        EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{s.Expected * kTick}))
-            << "idle " << s.Idle << ", iowait " << s.IoWait;
+        counters.Update(ParseProcStat(StatText({{0, s.Idle, s.IoWait, s.User}})), now += kSecond);
+        EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{s.Expected})) << s.Why;
     }
 }
 
@@ -130,20 +136,27 @@ TEST(ProcessorIdleCounters, AnOfflineProcessorKeepsItsPlaceAndCountsTheTimeAsIdl
 {
     ProcessorIdleCounters counters(100);
     counters.Update(ParseProcStat(StatText({{0, 100}, {1, 200}, {2, 300}})), 10 * kSecond);
-    counters.Update(ParseProcStat(StatText({{0, 150}, {2, 320}})), 12 * kSecond);
+    counters.Update(ParseProcStat(StatText({{0, 150, 0, 50}, {2, 320}})), 12 * kSecond);
     EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(counters.Processors()[1].Online);
-    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{150 * kTick, 200 * kTick + 2 * kSecond, 320 * kTick}));
+    EXPECT_EQ(IdleOf(counters),
+              (std::vector<ULONGLONG>{100 * kTick + kSecond, 200 * kTick + 2 * kSecond, 300 * kTick + 2 * kSecond}));
 
-    // Back online: its own ticks count again, on top of the offline time.
-    counters.Update(ParseProcStat(StatText({{0, 160}, {1, 230}, {2, 330}})), 13 * kSecond);
+    // Back online with its idle fields restarted from zero: idle up to now, then
+    // its changes count from the new values.
+    counters.Update(ParseProcStat(StatText({{0, 160, 0, 50}, {1, 5, 0, 300}, {2, 330}})), 13 * kSecond);
     EXPECT_TRUE(counters.Processors()[1].Online);
-    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{160 * kTick, 230 * kTick + 2 * kSecond, 330 * kTick}));
+    EXPECT_EQ(IdleOf(counters)[1], 200 * kTick + 3 * kSecond);
+    counters.Update(ParseProcStat(StatText({{0, 260, 0, 50}, {1, 55, 0, 350}, {2, 430}})), 14 * kSecond);
+    EXPECT_EQ(IdleOf(counters),
+              (std::vector<ULONGLONG>{100 * kTick + 3 * kSecond, 200 * kTick + 3 * kSecond + kSecond / 2,
+                                      300 * kTick + 4 * kSecond}));
 
     // Everything offline, or /proc/stat unreadable: all idle.
-    counters.Update(ParseProcStat(""), 14 * kSecond);
+    counters.Update(ParseProcStat(""), 15 * kSecond);
     EXPECT_EQ(IdleOf(counters),
-              (std::vector<ULONGLONG>{160 * kTick + kSecond, 230 * kTick + 3 * kSecond, 330 * kTick + kSecond}));
+              (std::vector<ULONGLONG>{100 * kTick + 4 * kSecond, 200 * kTick + 4 * kSecond + kSecond / 2,
+                                      300 * kTick + 5 * kSecond}));
 }
 
 TEST(ProcessorIdleCounters, TickRatesThatDoNotDivideTheUnitStayExact)
@@ -277,8 +290,8 @@ TEST(PerformanceDataSource, TheSamplerReadsBusyIdleAndOfflineProcessors)
     m.Now = At(10);
     EXPECT_EQ(CountProcessors(), 4);
     // Two seconds (200 ticks) later: cpu0 busy, cpu1 idle, cpu2 offline, cpu3 a
-    // quarter busy with its iowait stepping back.
-    m.Text = StatText({{0, 1000}, {1, 1200}, {3, 1160, 0}});
+    // fifth busy with its iowait stepping back.
+    m.Text = StatText({{0, 1000, 0, 200}, {1, 1200}, {3, 1160, 0, 40}});
     m.Now = At(12);
     SampleCpuData();
     const double expected[] = {1.0, 0.0, 0.0, 0.2};

@@ -103,38 +103,55 @@ void ProcessorIdleCounters::Update(const std::vector<ProcStatCpu>& reading, ULON
     std::sort(lines.begin(), lines.end(), [](const ProcStatCpu* a, const ProcStatCpu* b) { return a->Cpu < b->Cpu; });
 
     const ULONGLONG elapsed = !FFirst && now > FLastNow ? now - FLastNow : 0;
-    for (Processor& p : FProcessors)
-        p.Online = false;
+    std::vector<bool> seen(FProcessors.size(), false);
 
     for (const ProcStatCpu* line : lines) {
         auto it = std::find_if(FProcessors.begin(), FProcessors.end(), [&](const Processor& p) { return p.Cpu == line->Cpu; });
         if (it == FProcessors.end()) {
-            // First sight: the counter starts at what the kernel has counted since boot.
+            // First sight: the counter starts at what the kernel has counted since boot,
+            // whole seconds and remainder apart so that no tick rate loses precision.
+            const ULONGLONG ticks = line->Fields[ProcStatCpu::Idle] + line->Fields[ProcStatCpu::IoWait];
+            const auto hz = static_cast<ULONGLONG>(FTicksPerSecond);
             Track track;
             std::copy(std::begin(line->Fields), std::end(line->Fields), track.Last);
-            track.Ticks = line->Fields[ProcStatCpu::Idle] + line->Fields[ProcStatCpu::IoWait];
-            FProcessors.push_back(Processor{line->Cpu, true, 0});
+            FProcessors.push_back(Processor{line->Cpu, true, ticks / hz * 10000000ull + ticks % hz * 10000000ull / hz});
             FTracks.push_back(track);
             continue;
         }
-        Track& track = FTracks[static_cast<size_t>(it - FProcessors.begin())];
-        for (int f = 0; f < ProcStatCpu::FieldCount; ++f) {
-            ULONGLONG value = line->Fields[f];
-            ULONGLONG change = value > track.Last[f] ? value - track.Last[f] : 0;
-            if (f == ProcStatCpu::Idle || f == ProcStatCpu::IoWait)
-                track.Ticks += change;
-            track.Last[f] = value;
+        const auto i = static_cast<size_t>(it - FProcessors.begin());
+        seen[i] = true;
+        Track& track = FTracks[i];
+        const ULONGLONG wall = elapsed + track.Pending100ns;
+        if (!it->Online) {
+            // Back from offline: idle until now, and counting starts afresh.
+            it->Idle100ns += wall;
+            track.Pending100ns = 0;
+        } else {
+            ULONGLONG idle = 0, total = 0;
+            for (int f = ProcStatCpu::User; f <= ProcStatCpu::Steal; ++f) {
+                const ULONGLONG change = line->Fields[f] > track.Last[f] ? line->Fields[f] - track.Last[f] : 0;
+                total += change;
+                if (f == ProcStatCpu::Idle || f == ProcStatCpu::IoWait)
+                    idle += change;
+            }
+            if (total > 0) {
+                const long double share = static_cast<long double>(idle) / static_cast<long double>(total);
+                it->Idle100ns += static_cast<ULONGLONG>(static_cast<long double>(wall) * share + 0.5L);
+                track.Pending100ns = 0;
+            } else {
+                track.Pending100ns = wall;
+            }
         }
+        std::copy(std::begin(line->Fields), std::end(line->Fields), track.Last);
         it->Online = true;
     }
 
-    for (size_t i = 0; i < FProcessors.size(); ++i) {
-        if (!FProcessors[i].Online)
-            FTracks[i].Offline100ns += elapsed;
-        // Whole seconds and the remainder apart, so no tick rate loses precision.
-        const ULONGLONG ticks = FTracks[i].Ticks;
-        const auto hz = static_cast<ULONGLONG>(FTicksPerSecond);
-        FProcessors[i].Idle100ns = ticks / hz * 10000000ull + ticks % hz * 10000000ull / hz + FTracks[i].Offline100ns;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i])
+            continue;
+        FProcessors[i].Online = false;
+        FProcessors[i].Idle100ns += elapsed + FTracks[i].Pending100ns;
+        FTracks[i].Pending100ns = 0;
     }
     FFirst = false;
     FLastNow = std::max(FLastNow, now);

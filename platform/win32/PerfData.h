@@ -171,31 +171,43 @@ long ProcStatTicksPerSecond();
 // ---------------------------------------------------------------------------
 // The processors' idle counters
 
-// Turns successive /proc/stat readings into one idle counter per processor that
-// never goes backwards. The kernel's fields can step back (iowait does, by design),
-// so each field's change between readings is floored at zero before it is added.
+// Turns successive /proc/stat readings into one idle counter per processor, in
+// 100 ns units, that never goes backwards and never runs ahead of the clock.
+//
+// Between two readings a processor's counter advances by the elapsed time times
+// its idle share: the change of idle plus iowait over the change of all its time
+// fields (user to steal; guest time is already part of user time), each field's
+// change floored at zero, since the kernel's fields can step back (iowait does,
+// by design). This is the share mpstat and top show. Raw idle time would not do:
+// the kernel samples busy time at its ticks but measures idle time exactly, so
+// the fields of a processor with many short wake-ups add up to more than the
+// elapsed time, and 1 - idle / elapsed then reads several points below them.
+// A reading in which no field moved carries its time over to the next one.
+//
 // Processors keep the place they were first seen in: those of the first reading in
 // order of their number, later newcomers after them. A processor missing from a
-// reading (gone offline) keeps its place and counts the elapsed time as idle.
+// reading (gone offline) keeps its place and counts the elapsed time as idle, as
+// it does for the reading that brings it back, whose changes start afresh (the
+// kernel may restart its idle fields from zero).
 class ProcessorIdleCounters {
 public:
     struct Processor {
         int Cpu = 0;                 // the N of its "cpuN" line
         bool Online = true;          // present in the last reading
-        ULONGLONG Idle100ns = 0;     // idle plus iowait since boot, in 100 ns units
+        ULONGLONG Idle100ns = 0;     // the idle counter
     };
 
     explicit ProcessorIdleCounters(long ticksPerSecond = ProcStatTicksPerSecond());
 
-    // Takes one reading made at Now (a file time, 100 ns units).
+    // Takes one reading made at Now (a file time, 100 ns units). The first reading
+    // of a processor sets its counter to the idle plus iowait time since boot.
     void Update(const std::vector<ProcStatCpu>& reading, ULONGLONG now);
     const std::vector<Processor>& Processors() const { return FProcessors; }
 
 private:
     struct Track {
         ULONGLONG Last[ProcStatCpu::FieldCount] = {};
-        ULONGLONG Ticks = 0;         // floored idle and iowait ticks since boot
-        ULONGLONG Offline100ns = 0;  // time spent offline since it was first seen
+        ULONGLONG Pending100ns = 0;  // elapsed time not yet shared out
     };
     long FTicksPerSecond;
     bool FFirst = true;
