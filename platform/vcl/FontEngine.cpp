@@ -127,8 +127,43 @@ struct Glyph {
     int Width = 0;
     int Rows = 0;
     int Advance = 0;
+    bool Binary = true;                  // every coverage value is 0 or 255
     std::vector<std::uint8_t> Coverage;  // Rows x Width, 0 to 255
 };
+
+// Cuts the empty rows and columns off a glyph's bitmap (a bitmap font's glyphs
+// span the whole cell) and notes whether it needs blending.
+void TrimGlyph(Glyph& g)
+{
+    int left = g.Width, right = 0, top = g.Rows, bottom = 0;
+    g.Binary = true;
+    for (int y = 0; y < g.Rows; ++y)
+        for (int x = 0; x < g.Width; ++x) {
+            const std::uint8_t c = g.Coverage[static_cast<size_t>(y * g.Width + x)];
+            if (c == 0)
+                continue;
+            g.Binary = g.Binary && c == 255;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    if (left >= right) {
+        g.Width = g.Rows = 0;
+        g.Coverage.clear();
+        return;
+    }
+    if (left == 0 && top == 0 && right == g.Width && bottom == g.Rows)
+        return;
+    std::vector<std::uint8_t> cut(static_cast<size_t>((right - left) * (bottom - top)));
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(g.Coverage.begin() + y * g.Width + left, right - left, cut.begin() + (y - top) * (right - left));
+    g.Coverage = std::move(cut);
+    g.Left += left;
+    g.Top -= top;
+    g.Width = right - left;
+    g.Rows = bottom - top;
+}
 
 // One face at one pixel size and style, with its metrics and rendered glyphs.
 class FaceSize {
@@ -167,7 +202,13 @@ public:
     int StrikeThickness = 1;
 
 private:
-    Glyph Render(char32_t cp) const;
+    Glyph Render(char32_t cp) const
+    {
+        Glyph g = Face ? RenderFace(cp) : RenderBox(cp);
+        TrimGlyph(g);
+        return g;
+    }
+    Glyph RenderFace(char32_t cp) const;
     Glyph RenderBox(char32_t cp) const;
 
     std::vector<Glyph> m_Low = std::vector<Glyph>(256);
@@ -196,10 +237,8 @@ Glyph FaceSize::RenderBox(char32_t cp) const
     return g;
 }
 
-Glyph FaceSize::Render(char32_t cp) const
+Glyph FaceSize::RenderFace(char32_t cp) const
 {
-    if (!Face)
-        return RenderBox(cp);
     Glyph g;
     // A bitmap font's glyph index 0 is its default character, which stands for
     // the codes it lacks; an outline font's is its ".notdef" box.
@@ -293,17 +332,21 @@ public:
 
     FaceSize& Find(const TFont& font)
     {
+        // Text is mostly drawn in runs of one font: the last answer is kept.
+        const TFontStyles style = font.Style() & (fsBold | fsItalic);
+        if (m_Last && font.Height() == m_LastHeight && style == m_LastStyle && font.Name() == m_LastName)
+            return *m_Last;
         std::string key = Lower(font.Name());
         key += '\x1f';
         key += std::to_string(font.Height());
         key += '\x1f';
-        key += static_cast<char>('0' + (font.Style() & (fsBold | fsItalic)));
-        if (m_Last && key == m_LastKey)
-            return *m_Last;
+        key += static_cast<char>('0' + style);
         auto it = m_Requests.find(key);
         if (it == m_Requests.end())
             it = m_Requests.emplace(key, Resolve(font)).first;
-        m_LastKey = std::move(key);
+        m_LastName = font.Name();
+        m_LastHeight = font.Height();
+        m_LastStyle = style;
         m_Last = it->second;
         return *m_Last;
     }
@@ -347,7 +390,9 @@ private:
     // Faces by what they are (file, index, size, synthesis); requests by font.
     std::unordered_map<std::string, std::unique_ptr<FaceSize>> m_Faces;
     std::unordered_map<std::string, FaceSize*> m_Requests;
-    std::string m_LastKey;
+    std::string m_LastName;
+    int m_LastHeight = 0;
+    TFontStyles m_LastStyle = 0;
     FaceSize* m_Last = nullptr;
 };
 
@@ -594,7 +639,13 @@ void BlitGlyph(TPixelBuffer& target, const TRect& clip, int gx, int gy, const Gl
         const std::uint8_t* cover =
             g.Coverage.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.Width) + (r.Left - gx);
         std::uint32_t* d = target.Row(y) + r.Left;
-        for (int i = 0, n = r.Width(); i < n; ++i) {
+        const int n = r.Width();
+        if (g.Binary) {
+            for (int i = 0; i < n; ++i)
+                d[i] = cover[i] ? rgb : d[i];
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
             const std::uint32_t c = cover[i];
             if (c == 255)
                 d[i] = rgb;
