@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -635,4 +638,25 @@ TEST(LoadFromMemory, ChoosesTheDecoderBySignature)
     EXPECT_FALSE(b.LoadFromMemory(gif.data(), gif.size()));
     EXPECT_FALSE(b.LoadFromMemory(nullptr, 0));
     EXPECT_EQ(b.Width(), 32);
+}
+
+TEST(LoadFromMemory, EveryPictureOfTheProgramDecodes)
+{
+    int pictures = 0;
+    const std::filesystem::path root = std::filesystem::path(QUILLMERE_SOURCE_DIR) / "resources";
+    if (!std::filesystem::exists(root))
+        GTEST_SKIP() << root << " is missing";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".bmp" && ext != ".jpg" && ext != ".ico")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TBitmap b;
+        EXPECT_TRUE(b.LoadFromMemory(file.data(), file.size())) << entry.path();
+        EXPECT_FALSE(b.Empty()) << entry.path();
+        ++pictures;
+    }
+    if (pictures == 0)
+        GTEST_SKIP() << "no pictures under " << root;
 }
