@@ -221,7 +221,6 @@ void TAboutWindow::Timer2Timer(TObject*)
     lines.BeginUpdate();
     const int n = CountProcessors();
     for (int k = 1; k <= n; ++k)
-        if (k < lines.Count())
-            lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
+        lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
     lines.EndUpdate();
 }

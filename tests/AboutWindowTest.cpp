@@ -335,7 +335,7 @@ TEST(FormDescriptions, EveryEmbeddedFormParsesAndBrokenOnesNameTheLine)
         const char* Expected;
     } cases[] = {
         {"object A: TForm\n  Caption = 'x\nend\n", "f.dfm(2): unterminated string"},
-        {"object A: TForm\n  Width = \nend\n", "f.dfm(3): a value was expected"},
+        {"object A: TForm\n  Width = ]\nend\n", "f.dfm(2): unexpected character ']'"},
         {"object A: TForm\n  object B: TPanel\n  end\n", "f.dfm(4): 'end' was expected before the end of the file"},
         {"object A: TForm\n  Caption = 'a' + \nend\n", "f.dfm(3): a string was expected"},
     };

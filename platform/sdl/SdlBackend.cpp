@@ -10,6 +10,7 @@ constexpr unsigned long kXNone = None;
 #undef Expose
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -103,6 +104,22 @@ std::vector<char32_t> CodePoints(const char* s)
 
 // --- Windows -------------------------------------------------------------------
 
+// Asks the window manager for no decorations (Motif hints: flags 2, decorations 0),
+// before the window is mapped.
+void SetNoDecorations(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    long value[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(value), 5);
+    XFlush(display);
+}
+
 class SdlWindow : public TNativeWindow {
 public:
     explicit SdlWindow(SDL_Window* w) : m_Window(w) {}
@@ -118,6 +135,7 @@ public:
 
     void SetBounds(const TRect& r) override
     {
+        m_Placed = r;
         SDL_SetWindowPosition(m_Window, r.Left, r.Top);
         int w, h;
         SDL_GetWindowSize(m_Window, &w, &h);
@@ -134,6 +152,10 @@ public:
     void Show() override
     {
         SDL_ShowWindow(m_Window);
+        // A window moved while hidden is mapped where it was created; place it
+        // again now that it is shown.
+        if (!m_Placed.IsEmpty())
+            SDL_SetWindowPosition(m_Window, m_Placed.Left, m_Placed.Top);
         m_Visible = true;
     }
     void Hide() override
@@ -272,23 +294,38 @@ private:
     // pointer until the left button is up.
     void FollowPointer()
     {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(m_Window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return;
+        Display* display = info.info.x11.display;
+        ::Window root = DefaultRootWindow(display);
+        // The pointer as the server sees it now: SDL's own record lags while
+        // no events are read.
+        auto query = [&](int& x, int& y, unsigned& mask) {
+            ::Window r, child;
+            int wx, wy;
+            return XQueryPointer(display, root, &r, &child, &x, &y, &wx, &wy, &mask) != 0;
+        };
         int startX, startY, winX, winY;
-        SDL_GetGlobalMouseState(&startX, &startY);
+        unsigned mask;
+        if (!query(startX, startY, mask))
+            return;
         SDL_GetWindowPosition(m_Window, &winX, &winY);
         for (;;) {
-            SDL_PumpEvents();
             int x, y;
-            Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
-            if (!(buttons & SDL_BUTTON_LMASK))
+            if (!query(x, y, mask) || !(mask & Button1Mask))
                 break;
             SDL_SetWindowPosition(m_Window, winX + x - startX, winY + y - startY);
             SDL_Delay(10);
         }
+        SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEBUTTONUP);
     }
 
     SDL_Window* m_Window;
     bool m_Visible = false;
+    TRect m_Placed;
 };
 
 // --- The backend ---------------------------------------------------------------
@@ -312,6 +349,8 @@ public:
                                          std::max(1, p.Bounds.Height()), flags);
         if (!w)
             throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
+        if (p.Borderless)
+            SetNoDecorations(w);
         auto window = std::make_unique<SdlWindow>(w);
         Uint32 id = SDL_GetWindowID(w);
         m_Windows[id] = window.get();
@@ -510,10 +549,29 @@ private:
 
 std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
 {
+    // The desktop's display: X11 where DISPLAY names one, else Wayland.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (wayland && *wayland)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    else {
+        error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to drivers without windows (a console's framebuffer, an
+    // off-screen target); the program needs a desktop's display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+        error = std::string("no X11 or Wayland display (SDL chose ") + (driver ? driver : "nothing") + ")";
+        SDL_Quit();
         return nullptr;
     }
     return std::make_unique<SdlBackend>();

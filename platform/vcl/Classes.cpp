@@ -21,6 +21,10 @@ const std::string& TStrings::Strings(int index) const
 
 void TStrings::SetStrings(int index, const std::string& text)
 {
+    if (m_WritableEndLine && index == Count()) {
+        Add(text);
+        return;
+    }
     if (index < 0 || index >= Count())
         throw Exception("List index out of bounds (" + IntToStr(index) + ")");
     if (m_Lines[static_cast<size_t>(index)] == text)

@@ -46,12 +46,18 @@ public:
 
     const std::vector<std::string>& Lines() const { return m_Lines; }
 
+    // A memo's lines: its text ends with a line break, after which the edit
+    // control keeps one more, empty line; writing to that line (index Count)
+    // gives it text.
+    void SetWritableEndLine(bool on) { m_WritableEndLine = on; }
+
 private:
     void Changed();
 
     std::vector<std::string> m_Lines;
     int m_UpdateCount = 0;
     bool m_ChangedInUpdate = false;
+    bool m_WritableEndLine = false;
 };
 
 using TStringList = TStrings;

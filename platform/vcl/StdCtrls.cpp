@@ -63,6 +63,7 @@ TMemo::TMemo(TComponent* owner) : TCustomControl(owner)
     m_Width = 185;
     m_Height = 89;
     m_Lines.OnChange = [this] { Invalidate(); };
+    m_Lines.SetWritableEndLine(true);
 }
 
 std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const

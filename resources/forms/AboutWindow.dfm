@@ -1779,7 +1779,6 @@ object AboutWindow: TAboutWindow
                           Font.Color = clBlack
                           ScrollBars = ssVertical
                           Tag = 1
-                          Lines.Strings = (
                         end
                       end
                       object TPage
@@ -1798,7 +1797,6 @@ object AboutWindow: TAboutWindow
                           Font.Color = clBlack
                           ScrollBars = ssVertical
                           Tag = 2
-                          Lines.Strings = (
                         end
                       end
                       object TPage
@@ -1817,7 +1815,6 @@ object AboutWindow: TAboutWindow
                           Font.Color = clBlack
                           ScrollBars = ssVertical
                           Tag = 3
-                          Lines.Strings = (
                         end
                       end
                       object TPage
@@ -1836,7 +1833,6 @@ object AboutWindow: TAboutWindow
                           Font.Color = clBlack
                           ScrollBars = ssVertical
                           Tag = 4
-                          Lines.Strings = (
                         end
                       end
                     end

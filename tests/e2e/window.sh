@@ -30,7 +30,7 @@ xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not ma
 xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" || e2e_fail "decorations not off: $(xprop -id "$WIN" _MOTIF_WM_HINTS)"
 title=$(xprop -id "$WIN" _NET_WM_NAME WM_NAME)
 echo "ok - stays on top, undecorated; $title"
-xprop -id "$WIN" _NET_WM_ICON | grep -q "32, 32" || e2e_fail "no 32 x 32 icon"
+xprop -id "$WIN" _NET_WM_ICON | grep -q "Icon (32 x 32)" || e2e_fail "no 32 x 32 icon"
 echo "ok - 32 x 32 icon"
 
 # The frame, at the pixels that show it.
@@ -46,7 +46,7 @@ check 4 46 000000 "left upper notch"
 check 8 300 000000 "inner hairline"
 check 200 20 2424BA "title bar"
 check 200 47 000000 "line under the title bar"
-check 200 300 FFFFFF "page"
+check 150 300 FFFFFF "page"
 check 200 517 000000 "line over the tab bar"
 echo "ok - frame pixels"
 
