@@ -152,33 +152,57 @@ void TCanvas::StrokeSegment(const TRect& clip, int x0, int y0, int x1, int y1, i
     const double bx = x1 + shift, by = y1 + shift;
     const double r = width / 2.0;
     const double r2 = r * r;
-    const int reach = width / 2 + 1;
-    const TRect box = TRect{std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach + 1,
-                            std::max(y0, y1) + reach + 1}
-                          .Intersect(clip);
-    if (box.IsEmpty())
-        return;
     const double ux = bx - ax, uy = by - ay;
     const double len2 = ux * ux + uy * uy;
-    for (int py = box.Top; py < box.Bottom; ++py) {
-        std::uint32_t* row = m_Target->Row(py);
-        const double qy = py - ay;
-        // The stroke is convex, so its pixels on a row form one run: find its ends.
-        int first = -1, last = -2;
-        for (int px = box.Left; px < box.Right; ++px) {
-            const double qx = px - ax;
-            double t = len2 > 0 ? (qx * ux + qy * uy) / len2 : 0.0;
-            t = std::clamp(t, 0.0, 1.0);
-            const double ex = qx - t * ux, ey = qy - t * uy;
-            if (ex * ex + ey * ey < r2) {
-                if (first < 0)
-                    first = px;
-                last = px;
-            } else if (first >= 0) {
-                break;
+    const double reach = r * std::sqrt(len2);  // r times the length: the band's edge in cross-product units
+    const int top = std::max(clip.Top, static_cast<int>(std::floor(std::min(ay, by) - r)));
+    const int bottom = std::min(clip.Bottom, static_cast<int>(std::ceil(std::max(ay, by) + r)) + 1);
+    constexpr double inf = 1e300;
+    for (int py = top; py < bottom; ++py) {
+        // The stroke is convex, so its pixels on a row form one run: the union of
+        // the row's runs through the two end discs and the band between them.
+        double lo = inf, hi = -inf;
+        auto disc = [&](double cx, double cy) {
+            const double dy = py - cy, t = r2 - dy * dy;
+            if (t > 0) {
+                const double h = std::sqrt(t);
+                lo = std::min(lo, cx - h);
+                hi = std::max(hi, cx + h);
+            }
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (len2 > 0) {
+            // With X = x - ax: the projection 0 <= X ux + qy uy <= len2 and the
+            // distance |ux qy - uy X| < r len.
+            const double qy = py - ay;
+            double xlo = -inf, xhi = inf;
+            bool empty = false;
+            if (ux != 0) {
+                const double p0 = -qy * uy / ux, p1 = (len2 - qy * uy) / ux;
+                xlo = std::max(xlo, std::min(p0, p1));
+                xhi = std::min(xhi, std::max(p0, p1));
+            } else {
+                empty = qy * uy < 0 || qy * uy > len2;
+            }
+            if (uy != 0) {
+                const double c0 = (ux * qy - reach) / uy, c1 = (ux * qy + reach) / uy;
+                xlo = std::max(xlo, std::min(c0, c1));
+                xhi = std::min(xhi, std::max(c0, c1));
+            } else {
+                empty = empty || std::abs(ux * qy) >= reach;
+            }
+            if (!empty && xlo < xhi) {
+                lo = std::min(lo, ax + xlo);
+                hi = std::max(hi, ax + xhi);
             }
         }
-        FillSpan(row, first, last + 1, rgb);
+        if (lo >= hi)
+            continue;
+        // Pixel centres strictly inside (lo, hi).
+        const int from = std::max(clip.Left, static_cast<int>(std::max(std::floor(lo) + 1, -1e9)));
+        const int to = std::min(clip.Right, static_cast<int>(std::min(std::ceil(hi), 1e9)));
+        FillSpan(m_Target->Row(py), from, to, rgb);
     }
 }
 
