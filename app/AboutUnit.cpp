@@ -1,5 +1,6 @@
 #include "app/AboutUnit.h"
 
+#include "bitset/BitSet_U.h"
 #include "platform/vcl/Handlers.h"
 #include "platform/win32/Launch.h"
 #include "platform/win32/User.h"
@@ -23,6 +24,9 @@ TAboutWindow::TAboutWindow(TComponent* owner) : TForm(owner)
         {"Notebook2PageChanged", Bind(this, &TAboutWindow::Notebook2PageChanged)},
         {"ProgmanIconsClick", Bind(this, &TAboutWindow::ProgmanIconsClick)},
         {"Timer2Timer", Bind(this, &TAboutWindow::Timer2Timer)},
+        {"Pnl100MouseDown", Bind(this, &TAboutWindow::Pnl100MouseDown)},
+        {"FormKeyPress", Bind(this, &TAboutWindow::FormKeyPress)},
+        {"FormKeyUp", Bind(this, &TAboutWindow::FormKeyUp)},
     });
     Field(Timer2, "Timer2");
     Field(Panel19, "Panel19");
@@ -87,6 +91,9 @@ void TAboutWindow::FormCreate(TObject*)
     const int processors = CountProcessors();
     for (int i = 0; i < processors; ++i)
         CPUUsageMemo->Lines().Add("");
+    // 10. and 11. The byte editor's pen, then its first drawing.
+    ImgBitSet->Canvas().Pen.Width = 4;
+    DrawBitSet(255);
     // 12. The first CPU figures, before the timer runs.
     Timer2Timer(this);
 }
@@ -223,4 +230,29 @@ void TAboutWindow::Timer2Timer(TObject*)
     for (int k = 1; k <= n; ++k)
         lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
     lines.EndUpdate();
+}
+
+// --- Bit Set page ----------------------------------------------------------------------
+
+void TAboutWindow::Pnl100MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    BitSetMouseDown(Sender, Button, Shift, X, Y);
+}
+
+void TAboutWindow::FormKeyPress(TObject*, char& Key)
+{
+    if (Notebook1->PageIndex() != 4)
+        return;
+    DrawBitSet(static_cast<std::uint8_t>(Key));
+    Key = 0;
+}
+
+void TAboutWindow::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState)
+{
+    if (Notebook1->PageIndex() != 4)
+        return;
+    if (BitSetValue > 0 && (Key == 37 || Key == 40))
+        DrawBitSet(static_cast<std::uint8_t>(BitSetValue - 1));
+    if (BitSetValue < 255 && (Key == 38 || Key == 39))
+        DrawBitSet(static_cast<std::uint8_t>(BitSetValue + 1));
 }

@@ -65,6 +65,9 @@ public:
     void Notebook2PageChanged(TObject* Sender);
     void ProgmanIconsClick(TObject* Sender);
     void Timer2Timer(TObject* Sender);
+    void Pnl100MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
 
 private:
     // The eight picture buttons with their raised and pressed pictures.

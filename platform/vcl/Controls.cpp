@@ -321,7 +321,9 @@ void TWinControl::EnableAlign()
 // bottom strips, then the left and then the right strips, each group in order
 // of position (ties in z-order), and last the client control, which fills what
 // is left. Top and bottom strips run the full width of the space left; side
-// strips fill the height between them. Hidden controls take no room.
+// strips fill the height between them. Hidden controls take no room; a hidden
+// client control (a notebook's page not shown) is still given the space left,
+// so that its contents are laid out before it is first shown.
 void TWinControl::Realign()
 {
     if (m_AlignDisabled > 0 || g_AlignmentLocks > 0) {
@@ -364,8 +366,9 @@ void TWinControl::Realign()
         c->SetBounds(space.Right - c->Width(), space.Top, c->Width(), std::max(0, space.Height()));
         space.Right -= c->Width();
     }
-    for (TControl* c : group(TAlign::alClient))
-        c->SetBounds(space.Left, space.Top, std::max(0, space.Width()), std::max(0, space.Height()));
+    for (TControl* c : m_Controls)
+        if (c->Align() == TAlign::alClient)
+            c->SetBounds(space.Left, space.Top, std::max(0, space.Width()), std::max(0, space.Height()));
     --m_AlignDisabled;
     m_AlignPending = false;
 }

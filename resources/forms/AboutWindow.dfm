@@ -16,6 +16,8 @@ object AboutWindow: TAboutWindow
   OnCreate = FormCreate
   OnClose = FormClose
   OnKeyDown = FormKeyDown
+  OnKeyPress = FormKeyPress
+  OnKeyUp = FormKeyUp
   object Timer2: TTimer
     Enabled = False
     Interval = 500
@@ -1199,6 +1201,7 @@ object AboutWindow: TAboutWindow
                     BevelOuter = bvNone
                     Caption = ' '
                     ParentColor = True
+                    OnMouseDown = Pnl100MouseDown
                     object Panel109: TPanel
                       Left = 0
                       Top = 0
@@ -1236,6 +1239,7 @@ object AboutWindow: TAboutWindow
                       BevelOuter = bvNone
                       Caption = ' '
                       ParentColor = True
+                      OnMouseDown = Pnl100MouseDown
                       object ImgBitSet: TImage
                         Left = 0
                         Top = 0
