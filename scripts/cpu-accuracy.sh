@@ -36,9 +36,14 @@ sleep 1 # let the loop settle on its processor
 # offsets from it.
 LC_ALL=C S_TIME_FORMAT=ISO mpstat -P ALL "$seconds" 2 >"$work/mpstat" &
 mpstat_pid=$!
-syscall=""
-until [ "${syscall%% *}" = 34 ]; do # 34: pause on x86-64
-  read -r syscall <"/proc/$mpstat_pid/syscall" || { echo "cpu-accuracy: mpstat ended early" >&2; exit 2; }
+wchan=""
+give_up=$((SECONDS + 5))
+until [[ $wchan == *pause* ]]; do
+  read -r wchan <"/proc/$mpstat_pid/wchan" 2>/dev/null || true
+  if ((SECONDS > give_up)); then
+    echo "cpu-accuracy: mpstat never waited for its timer" >&2
+    exit 2
+  fi
 done
 start=$EPOCHREALTIME
 "$measure" "$seconds" "$start" >"$work/ours"

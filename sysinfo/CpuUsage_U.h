@@ -58,9 +58,10 @@ struct TProcessorReading {
 // NumCounters definitions and NumInstances instances are examined, and Limit caps
 // the instances read (a negative Limit reads all). Throws "Unable to locate the
 // "Processor" performance object" when the object is missing or the block is
-// malformed: the block header or the object reaching past the bytes, a record or
-// value lying outside its object or counter block, a step shorter than the record
-// it leaves, fewer instances present than the object announces, a negative
-// instance count or an invalid SystemTime. Throws "Unable to locate the "% of CPU
+// malformed: a block length shorter than its header or longer than Size, an object
+// reaching past the block, a record or value lying outside its object or counter
+// block, a step shorter than the record it leaves (so no step is ever zero), fewer
+// instances present than are to be read, a negative instance count, or an invalid
+// SystemTime. Throws "Unable to locate the "% of CPU
 // usage" performance counter" when the object's definitions have no counter 6.
 TProcessorReading ReadProcessorData(const BYTE* Block, std::size_t Size, int Limit);
