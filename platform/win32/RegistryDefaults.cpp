@@ -1,6 +1,7 @@
 // The Linux sources behind each registry root, installed on first use.
 #include "platform/win32/Registry.h"
 #include "platform/win32/DynData.h"
+#include "platform/win32/MachineFacts.h"
 #include "platform/win32/PerfData.h"
 
 std::unique_ptr<RegistrySource> MakeDefaultRegistrySource(HKEY root)
@@ -9,5 +10,7 @@ std::unique_ptr<RegistrySource> MakeDefaultRegistrySource(HKEY root)
         return MakePerformanceDataSource();
     if (root == HKEY_DYN_DATA)
         return MakeDynDataSource();
+    if (root == HKEY_LOCAL_MACHINE)
+        return MakeMachineFactsSource();
     return nullptr;
 }

@@ -1,0 +1,31 @@
+# The version block: tools/verblock turns resources/version/version.txt into the
+# version-resource layout at build time; the generated source places the bytes in
+# the ELF section ".qversion" (kept by the "used" and "retain" attributes), and the
+# object library is linked as an object file, never pulled from an archive, so the
+# section is in every executable that links it: the program, the test binary (whose
+# tests read their own section through /proc/self/exe) and the version benchmark.
+add_executable(verblock ${CMAKE_SOURCE_DIR}/tools/verblock.cpp)
+
+set(VERSION_DESCRIPTION ${CMAKE_SOURCE_DIR}/resources/version/version.txt)
+set(VERSION_BLOCK_CPP ${CMAKE_BINARY_DIR}/generated/VersionBlock.cpp)
+add_custom_command(OUTPUT ${VERSION_BLOCK_CPP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND verblock ${VERSION_DESCRIPTION} ${VERSION_BLOCK_CPP}
+  DEPENDS verblock ${VERSION_DESCRIPTION}
+  COMMENT "Building the version block")
+add_library(qversion OBJECT ${VERSION_BLOCK_CPP})
+target_link_libraries(quillmere PRIVATE qversion)
+
+# The test binary is defined after the fragments are included.
+function(quillmere_link_version_block)
+  if(TARGET quillmere_tests)
+    target_link_libraries(quillmere_tests PRIVATE qversion)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_link_version_block)
+
+if(QUILLMERE_FUZZ)
+  add_executable(fuzz_version ${CMAKE_SOURCE_DIR}/fuzz/fuzz_version.cpp)
+  target_link_libraries(fuzz_version PRIVATE qplatform)
+  target_link_options(fuzz_version PRIVATE -fsanitize=fuzzer)
+endif()

@@ -1,0 +1,621 @@
+// The version block: its reader over crafted blocks and crafted ELF files, the
+// block the build links into this very binary, and the about page's version list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "IniTestSupport.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/HeadlessBackend.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win32/Version.h"
+#include "sysinfo/AboutUtil_U.h"
+#include "AboutTestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+void Put16(Bytes& b, std::size_t at, std::uint32_t v, bool big = false)
+{
+    ASSERT_LE(at + 2, b.size());
+    b[at + (big ? 1 : 0)] = static_cast<BYTE>(v & 0xFF);
+    b[at + (big ? 0 : 1)] = static_cast<BYTE>((v >> 8) & 0xFF);
+}
+
+void PutN(Bytes& b, std::size_t at, std::uint64_t v, int n, bool big = false)
+{
+    ASSERT_LE(at + static_cast<std::size_t>(n), b.size());
+    for (int i = 0; i < n; ++i)
+        b[at + static_cast<std::size_t>(big ? n - 1 - i : i)] = static_cast<BYTE>((v >> (8 * i)) & 0xFF);
+}
+
+// ---------------------------------------------------------------------------
+// Crafted version blocks, written from the published layout
+
+struct VNode {
+    std::u16string Key;
+    WORD Type = 1;
+    WORD ValueLength = 0;
+    Bytes Value;
+    std::vector<VNode> Children;
+};
+
+VNode Text(const std::u16string& key, const std::u16string& value)
+{
+    VNode n{key, 1, static_cast<WORD>(value.size() + 1), {}, {}};
+    for (char16_t c : value) {
+        n.Value.push_back(static_cast<BYTE>(c & 0xFF));
+        n.Value.push_back(static_cast<BYTE>(c >> 8));
+    }
+    n.Value.push_back(0);
+    n.Value.push_back(0);
+    return n;
+}
+
+VNode Container(const std::u16string& key, std::vector<VNode> children)
+{
+    return VNode{key, 1, 0, {}, std::move(children)};
+}
+
+VNode Binary(const std::u16string& key, Bytes value)
+{
+    return VNode{key, 0, static_cast<WORD>(value.size()), value, {}};
+}
+
+Bytes Dwords(std::initializer_list<std::uint32_t> values)
+{
+    Bytes out;
+    for (std::uint32_t v : values)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<BYTE>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+VNode Root(std::vector<VNode> children)
+{
+    VNode root = Binary(u"VS_VERSION_INFO", Dwords({0xFEEF04BD, 0x00010000, 0x00010002, 0x00030004, 0x00050006,
+                                                     0x00070008, 0x3F, 0, 0x40004, 1, 0, 0, 0}));
+    root.Children = std::move(children);
+    return root;
+}
+
+// A serialised block and where each node starts, by its path of keys ("" is the root).
+struct Block {
+    Bytes Data;
+    std::map<std::string, std::size_t> At;
+};
+
+void Serialise(Block& b, const VNode& n, const std::string& path)
+{
+    while (b.Data.size() % 4)
+        b.Data.push_back(0);
+    const std::size_t start = b.Data.size();
+    b.At[path] = start;
+    b.Data.resize(start + 6);
+    Put16(b.Data, start + 2, n.ValueLength);
+    Put16(b.Data, start + 4, n.Type);
+    for (char16_t c : n.Key) {
+        b.Data.push_back(static_cast<BYTE>(c & 0xFF));
+        b.Data.push_back(static_cast<BYTE>(c >> 8));
+    }
+    b.Data.push_back(0);
+    b.Data.push_back(0);
+    while (b.Data.size() % 4)
+        b.Data.push_back(0);
+    b.Data.insert(b.Data.end(), n.Value.begin(), n.Value.end());
+    for (const VNode& child : n.Children)
+        Serialise(b, child, (path.empty() ? "" : path + "\\") + std::string(child.Key.begin(), child.Key.end()));
+    Put16(b.Data, start, static_cast<std::uint32_t>(b.Data.size() - start));
+}
+
+Block Build(const VNode& root)
+{
+    Block b;
+    Serialise(b, root, "");
+    return b;
+}
+
+using Strings = std::vector<std::pair<std::u16string, std::u16string>>;
+
+const Strings kStandard = {
+    {u"CompanyName", u"Acme Ltd"},        {u"FileDescription", u"A tool"},
+    {u"FileVersion", u"2.3.4.5"},         {u"InternalName", u"tool"},
+    {u"LegalCopyright", u"(C) Acme"},     {u"LegalTrademarks", u"Acme(TM)"},
+    {u"OriginalFilename", u"tool.exe"},   {u"ProductName", u"Tool"},
+    {u"ProductVersion", u"2.3"},          {u"Comments", u"Stuff"},
+};
+
+VNode StandardRoot(const std::u16string& table = u"040904E4", const Strings& strings = kStandard)
+{
+    std::vector<VNode> entries;
+    for (const auto& [k, v] : strings)
+        entries.push_back(Text(k, v));
+    return Root({Container(u"StringFileInfo", {Container(table, entries)}),
+                 Container(u"VarFileInfo", {Binary(u"Translation", Dwords({0x04E40409}))})});
+}
+
+std::optional<std::string> Query(const Bytes& info, const char* path, UINT* length = nullptr)
+{
+    void* value = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueA(info.data(), path, &value, &len))
+        return std::nullopt;
+    if (length)
+        *length = len;
+    return std::string(static_cast<const char*>(value), len);
+}
+
+// ---------------------------------------------------------------------------
+// Crafted ELF images
+
+struct ElfSection {
+    std::string Name;
+    Bytes Data;
+    std::uint32_t Type = 1; // SHT_PROGBITS
+};
+
+struct ElfOptions {
+    bool Is64 = true;
+    bool Big = false;
+    bool Extended = false; // the count and the string table's index in section 0
+};
+
+// Where the fields of a crafted image lie, to spoil them.
+struct Elf {
+    Bytes Data;
+    bool Is64, Big;
+    std::size_t ShOffField, ShEntSizeField, ShNumField, ShStrNdxField;
+    std::size_t ShOff, EntSize;
+    std::size_t Header(std::size_t index) const { return ShOff + index * EntSize; }
+    std::size_t NameField(std::size_t i) const { return Header(i); }
+    std::size_t TypeField(std::size_t i) const { return Header(i) + 4; }
+    std::size_t OffsetField(std::size_t i) const { return Header(i) + (Is64 ? 24 : 16); }
+    std::size_t SizeField(std::size_t i) const { return Header(i) + (Is64 ? 32 : 20); }
+    int Width() const { return Is64 ? 8 : 4; }
+};
+
+// Header, section data, the section-name table, then the section headers:
+// [0] null, [1..n] the sections, [n + 1] ".shstrtab".
+Elf MakeElf(const std::vector<ElfSection>& sections, ElfOptions o = {})
+{
+    Elf e{};
+    e.Is64 = o.Is64;
+    e.Big = o.Big;
+    const std::size_t headerSize = o.Is64 ? 64 : 52;
+    e.EntSize = o.Is64 ? 64 : 40;
+    e.ShOffField = o.Is64 ? 40 : 32;
+    e.ShEntSizeField = o.Is64 ? 58 : 46;
+    e.ShNumField = o.Is64 ? 60 : 48;
+    e.ShStrNdxField = o.Is64 ? 62 : 50;
+    Bytes& d = e.Data;
+    d.assign(headerSize, 0);
+    d[0] = 0x7F, d[1] = 'E', d[2] = 'L', d[3] = 'F';
+    d[4] = o.Is64 ? 2 : 1;
+    d[5] = o.Big ? 2 : 1;
+    d[6] = 1;
+
+    std::string names(1, '\0');
+    std::vector<std::size_t> nameAt, dataAt;
+    for (const ElfSection& s : sections) {
+        nameAt.push_back(names.size());
+        names += s.Name + '\0';
+        while (d.size() % 8)
+            d.push_back(0);
+        dataAt.push_back(d.size());
+        d.insert(d.end(), s.Data.begin(), s.Data.end());
+    }
+    const std::size_t strName = names.size();
+    names += std::string(".shstrtab") + '\0';
+    const std::size_t strAt = d.size();
+    d.insert(d.end(), names.begin(), names.end());
+    while (d.size() % 8)
+        d.push_back(0);
+    e.ShOff = d.size();
+    const std::size_t count = sections.size() + 2;
+    d.resize(d.size() + count * e.EntSize, 0);
+
+    const int w = e.Width();
+    PutN(d, e.ShOffField, e.ShOff, w, o.Big);
+    PutN(d, e.ShEntSizeField, e.EntSize, 2, o.Big);
+    PutN(d, e.ShNumField, o.Extended ? 0 : count, 2, o.Big);
+    PutN(d, e.ShStrNdxField, o.Extended ? 0xFFFF : count - 1, 2, o.Big);
+    if (o.Extended) {
+        PutN(d, e.SizeField(0), count, w, o.Big);
+        PutN(d, e.Header(0) + (o.Is64 ? 40 : 24), count - 1, 4, o.Big);
+    }
+    auto header = [&](std::size_t i, std::size_t name, std::uint32_t type, std::size_t at, std::size_t size) {
+        PutN(d, e.NameField(i), name, 4, o.Big);
+        PutN(d, e.TypeField(i), type, 4, o.Big);
+        PutN(d, e.OffsetField(i), at, w, o.Big);
+        PutN(d, e.SizeField(i), size, w, o.Big);
+    };
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        header(i + 1, nameAt[i], sections[i].Type, dataAt[i], sections[i].Data.size());
+    header(count - 1, strName, 3, strAt, names.size());
+    return e;
+}
+
+std::optional<Bytes> FindIn(const Bytes& image, std::string_view name = VERSION_SECTION_NAME)
+{
+    auto read = [&](std::uint64_t offset, void* out, std::size_t n) {
+        if (offset > image.size() || n > image.size() - offset)
+            return false;
+        std::memcpy(out, image.data() + offset, n);
+        return true;
+    };
+    return FindElfSection(read, image.size(), name);
+}
+
+std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// A crafted ELF file holding a version block, in a scratch folder.
+class VersionFiles : public ::testing::Test {
+protected:
+    std::string WriteElf(const std::string& name, const Bytes& block)
+    {
+        const std::string path = Dir.File(name);
+        initest::WriteFile(path, AsText(MakeElf({{".text", Bytes(40, 0x90)}, {".qversion", block}}).Data));
+        return path;
+    }
+    std::vector<std::string> Rows(const std::string& path)
+    {
+        TStrings rows;
+        FillVersionRows(rows, path);
+        return rows.Lines();
+    }
+
+    initest::TempDir Dir;
+};
+
+const std::vector<std::string> kEmptyRows = {
+    "           TradeMark = ", "        Company Name = ", "        File Version = ",
+    "     Product Version = ", "           Copyright = ", "       Internal Name = ",
+    "   Original Filename = ", "         Description = ", "        Product Name = ",
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The block reader
+
+TEST(VersionBlock, AnswersTheFixedInfoTheTranslationAndEveryStringWithoutRegardToCase)
+{
+    const Block block = Build(StandardRoot());
+    ASSERT_EQ(VersionBlockLength(block.Data.data(), block.Data.size()), block.Data.size());
+    const Bytes info = MakeVersionInfo(block.Data.data(), block.Data.size());
+    ASSERT_FALSE(info.empty());
+
+    UINT length = 0;
+    const auto fixed = Query(info, "\\", &length);
+    ASSERT_TRUE(fixed);
+    ASSERT_EQ(length, 52u);
+    VS_FIXEDFILEINFO f{};
+    std::memcpy(&f, fixed->data(), sizeof f);
+    EXPECT_EQ(f.dwSignature, VS_FFI_SIGNATURE);
+    EXPECT_EQ(f.dwFileVersionMS, 0x00010002u);
+    EXPECT_EQ(f.dwProductVersionLS, 0x00070008u);
+
+    const auto translation = Query(info, "\\VarFileInfo\\Translation", &length);
+    ASSERT_TRUE(translation);
+    EXPECT_EQ(length, 4u);
+    EXPECT_EQ(Bytes(translation->begin(), translation->end()), Dwords({0x04E40409}));
+
+    for (const auto& [key, value] : kStandard) {
+        const std::string k(key.begin(), key.end());
+        const std::string expected(value.begin(), value.end());
+        EXPECT_EQ(Query(info, ("\\StringFileInfo\\040904E4\\" + k).c_str()), expected) << k;
+        EXPECT_EQ(Query(info, ("StringFileInfo\\040904e4\\" + UpperCase(k)).c_str()), expected) << k;
+    }
+    EXPECT_EQ(Query(info, "stringfileinfo\\040904E4\\LegalTradeMarks"), "Acme(TM)");
+
+    for (const char* missing : {"\\StringFileInfo\\040904E4\\Author", "\\StringFileInfo\\040704B0\\ProductName",
+                                "\\VarFileInfo\\Translations", "\\Nothing", "\\StringFileInfo\\040904E4\\ProductNam"})
+        EXPECT_FALSE(Query(info, missing)) << missing;
+}
+
+TEST(VersionBlock, StringsAreUtf8WhateverTheirPlaneAndALoneSurrogateIsReplaced)
+{
+    const Block block = Build(Root({Container(u"StringFileInfo", {Container(u"040904E4", {
+        Text(u"A", u"Caf\u00e9 \u00a9"), Text(u"B", u"\U0001F600!"), Text(u"C", std::u16string(1, u'\xD800') + u"x"),
+        Text(u"D", u""), Text(u"E", std::u16string(u"ab\0cd", 5))})})}));
+    const Bytes info = MakeVersionInfo(block.Data.data(), block.Data.size());
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\A"), "Caf\xc3\xa9 \xc2\xa9");
+    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\B"), "\xf0\x9f\x98\x80!");
+    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\C"), "\xef\xbf\xbdx");
+    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\D"), "");
+    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\E"), "ab") << "a value ends at its first null";
+}
+
+TEST(VersionBlock, AnyLengthOrFieldThatBreaksTheLayoutMeansNoVersionInformation)
+{
+    const Block good = Build(StandardRoot());
+    const std::string company = "StringFileInfo\\040904E4\\CompanyName";
+    const std::string table = "StringFileInfo\\040904E4";
+    struct Case {
+        const char* What;
+        std::function<void(Bytes&)> Spoil;
+    } cases[] = {
+        {"root longer than the block", [&](Bytes& b) { Put16(b, 0, static_cast<std::uint32_t>(b.size() + 4)); }},
+        {"block cut short", [&](Bytes& b) { b.resize(b.size() - 8); }},
+        {"string longer than its table",
+         [&](Bytes& b) { Put16(b, good.At.at(company), 0x300); }},
+        {"table longer than its parent", [&](Bytes& b) { Put16(b, good.At.at(table), 0x400); }},
+        {"string value past its node", [&](Bytes& b) { Put16(b, good.At.at(company) + 2, 200); }},
+        {"node shorter than its header", [&](Bytes& b) { Put16(b, good.At.at(company), 4); }},
+        {"key without its null inside the node", [&](Bytes& b) { Put16(b, good.At.at(company), 10); }},
+        {"wType neither text nor binary", [&](Bytes& b) { Put16(b, good.At.at(company) + 4, 2); }},
+        {"fixed info of the wrong size", [&](Bytes& b) { Put16(b, 2, 48); }},
+        {"fixed info without its signature", [&](Bytes& b) { b[40] ^= 0xFF; }},
+        {"root with another key", [&](Bytes& b) { b[6] = 'W'; }},
+        {"root of text type", [&](Bytes& b) { Put16(b, 4, 1); }},
+        {"empty block", [&](Bytes& b) { b.clear(); }},
+        {"five bytes", [&](Bytes& b) { b.resize(5); }},
+    };
+    for (const Case& c : cases) {
+        Bytes b = good.Data;
+        c.Spoil(b);
+        EXPECT_EQ(VersionBlockLength(b.data(), b.size()), 0u) << c.What;
+        EXPECT_TRUE(MakeVersionInfo(b.data(), b.size()).empty()) << c.What;
+    }
+
+    // Nine levels of nodes are more than any version block has.
+    VNode deep = Container(u"L", {});
+    for (int i = 0; i < 7; ++i)
+        deep = Container(u"L", {deep});
+    const Block tooDeep = Build(Root({deep}));
+    EXPECT_EQ(VersionBlockLength(tooDeep.Data.data(), tooDeep.Data.size()), 0u);
+    const Block deepEnough = Build(Root({deep.Children[0]}));
+    EXPECT_EQ(VersionBlockLength(deepEnough.Data.data(), deepEnough.Data.size()), deepEnough.Data.size());
+}
+
+TEST(VersionBlock, TrailingBytesAfterTheRootAreNotPartOfIt)
+{
+    Block b = Build(StandardRoot());
+    const std::size_t length = b.Data.size();
+    b.Data.resize(length + 12, 0xEE);
+    EXPECT_EQ(VersionBlockLength(b.Data.data(), b.Data.size()), length);
+}
+
+// ---------------------------------------------------------------------------
+// The ELF section lookup
+
+TEST(ElfSection, FoundInBothClassesBothByteOrdersAndWithExtendedNumbering)
+{
+    const Bytes block = Build(StandardRoot()).Data;
+    const ElfOptions variants[] = {{true, false, false}, {false, false, false}, {true, true, false},
+                                   {false, true, false}, {true, false, true}};
+    for (const ElfOptions& o : variants) {
+        const Elf e = MakeElf({{".text", Bytes(33, 1)}, {".qversio", Bytes(8, 2)}, {".qversion", block},
+                               {".qversion.x", Bytes(8, 3)}}, o);
+        const auto found = FindIn(e.Data);
+        ASSERT_TRUE(found) << "64-bit " << o.Is64 << " big " << o.Big << " extended " << o.Extended;
+        EXPECT_EQ(*found, block);
+    }
+    EXPECT_FALSE(FindIn(MakeElf({{".text", Bytes(8, 1)}}).Data));
+}
+
+TEST(ElfSection, AHeaderThatPointsOutsideTheImageFindsNothing)
+{
+    const Bytes block = Build(StandardRoot()).Data;
+    const Elf good = MakeElf({{".text", Bytes(16, 1)}, {".qversion", block}});
+    const std::size_t version = 2, strings = 3;
+    const std::size_t size = good.Data.size();
+    struct Case {
+        const char* What;
+        std::function<void(Bytes&)> Spoil;
+    } cases[] = {
+        {"not ELF", [&](Bytes& b) { b[1] = 'X'; }},
+        {"unknown class", [&](Bytes& b) { b[4] = 3; }},
+        {"unknown byte order", [&](Bytes& b) { b[5] = 0; }},
+        {"unknown ELF version", [&](Bytes& b) { b[6] = 0; }},
+        {"header cut short", [&](Bytes& b) { b.resize(40); }},
+        {"no section headers", [&](Bytes& b) { PutN(b, good.ShOffField, 0, 8); }},
+        {"section headers past the end", [&](Bytes& b) { PutN(b, good.ShOffField, size + 64, 8); }},
+        {"section headers running past the end", [&](Bytes& b) { PutN(b, good.ShOffField, size - 64, 8); }},
+        {"section count past the end", [&](Bytes& b) { PutN(b, good.ShNumField, 200, 2); }},
+        {"header entries too small", [&](Bytes& b) { PutN(b, good.ShEntSizeField, 32, 2); }},
+        {"name table index past the count", [&](Bytes& b) { PutN(b, good.ShStrNdxField, 4, 2); }},
+        {"name table of the wrong type", [&](Bytes& b) { PutN(b, good.TypeField(strings), 1, 4); }},
+        {"name table past the end", [&](Bytes& b) { PutN(b, good.SizeField(strings), size, 8); }},
+        {"name past the name table", [&](Bytes& b) { PutN(b, good.NameField(version), 0x7FFFFFFF, 4); }},
+        {"section data past the end", [&](Bytes& b) { PutN(b, good.OffsetField(version), size + 1, 8); }},
+        {"section size past the end", [&](Bytes& b) { PutN(b, good.SizeField(version), size, 8); }},
+        {"huge section offset", [&](Bytes& b) { PutN(b, good.OffsetField(version), ~0ull, 8); }},
+        {"section without file bytes", [&](Bytes& b) { PutN(b, good.TypeField(version), 8, 4); }},
+    };
+    ASSERT_TRUE(FindIn(good.Data));
+    for (const Case& c : cases) {
+        Bytes b = good.Data;
+        c.Spoil(b);
+        EXPECT_FALSE(FindIn(b)) << c.What;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The version calls over files
+
+TEST_F(VersionFiles, SizeAndReadFollowTheFileAndRefuseASmallBuffer)
+{
+    const Bytes block = Build(StandardRoot()).Data;
+    const std::string path = WriteElf("tool", block);
+    DWORD handle = 7;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    EXPECT_EQ(handle, 0u);
+    ASSERT_GE(size, block.size());
+    Bytes info(size, 0);
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
+    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\ProductName"), "Tool");
+
+    Bytes small(size - 1, 0xAB);
+    EXPECT_FALSE(GetFileVersionInfoA(path.c_str(), 0, size - 1, small.data()));
+    EXPECT_EQ(small, Bytes(size - 1, 0xAB)) << "a refused read leaves the buffer alone";
+
+    // Every call reads the file again.
+    initest::WriteFile(path, "plain text");
+    EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u);
+    EXPECT_FALSE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
+}
+
+TEST_F(VersionFiles, FilesWithoutAWellFormedBlockHaveNoVersionInformation)
+{
+    Bytes spoilt = Build(StandardRoot()).Data;
+    Put16(spoilt, 0, static_cast<std::uint32_t>(spoilt.size() + 100));
+    const std::string text = Dir.File("notes.txt");
+    initest::WriteFile(text, "This is not an executable.\n");
+    const std::string noSection = Dir.File("nosection");
+    initest::WriteFile(noSection, AsText(MakeElf({{".text", Bytes(64, 0x90)}}).Data));
+    const std::string cases[] = {text, noSection, WriteElf("spoilt", spoilt), Dir.File("missing"), Dir.Path(),
+                                 "/dev/null"};
+    for (const std::string& path : cases) {
+        EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u) << path;
+        EXPECT_EQ(Rows(path), kEmptyRows) << path;
+        EXPECT_EQ(VersionCaption(path), "About:  ") << path;
+    }
+    EXPECT_EQ(GetFileVersionInfoSizeA(nullptr, nullptr), 0u);
+}
+
+TEST_F(VersionFiles, ARealExecutableWithoutTheSectionHasNoVersionInformation)
+{
+    for (const char* path : {"/bin/true", "/usr/bin/env"}) {
+        const std::string head = initest::ReadFile(path).substr(0, 4);
+        if (head != "\x7f" "ELF")
+            continue;
+        EXPECT_EQ(GetFileVersionInfoSizeA(path, nullptr), 0u) << path;
+        return;
+    }
+    GTEST_SKIP() << "no system executable in ELF to look at";
+}
+
+TEST_F(VersionFiles, TheListShowsTheNineEntriesOfTheUsEnglishTable)
+{
+    const std::string path = WriteElf("tool", Build(StandardRoot()).Data);
+    const std::vector<std::string> expected = {
+        "           TradeMark = Acme(TM)", "        Company Name = Acme Ltd", "        File Version = 2.3.4.5",
+        "     Product Version = 2.3",      "           Copyright = (C) Acme", "       Internal Name = tool",
+        "   Original Filename = tool.exe", "         Description = A tool",   "        Product Name = Tool",
+    };
+    EXPECT_EQ(Rows(path), expected);
+    EXPECT_EQ(VersionCaption(path), "About:  Tool");
+    EXPECT_EQ(VersionValueOf(path, 2), "Stuff");
+    EXPECT_EQ(VersionValueOf(path, 1), "") << "no Author entry";
+}
+
+TEST_F(VersionFiles, AnotherLanguageOnlyGivesEmptyRowsAndTheBareCaption)
+{
+    for (const char16_t* table : {u"040704B0", u"040904B0", u"080904E4"}) {
+        const std::string path = WriteElf("other", Build(StandardRoot(table)).Data);
+        EXPECT_EQ(Rows(path), kEmptyRows);
+        EXPECT_EQ(VersionCaption(path), "About:  ");
+    }
+}
+
+TEST_F(VersionFiles, BlanksTabsAndLineBreaksAroundAValueAreDropped)
+{
+    const Strings strings = {
+        {u"ProductName", u" \t Quill mere\r\n "}, {u"CompanyName", u"\n\n\t "}, {u"FileVersion", u"\x01" u"1.0\x1f"},
+        {u"InternalName", u"   "},               {u"LegalCopyright", u"\u00a0(C)\u00a0"},
+    };
+    const std::string path = WriteElf("blanks", Build(StandardRoot(u"040904E4", strings)).Data);
+    EXPECT_EQ(VersionValueOf(path, 11), "Quill mere");
+    EXPECT_EQ(VersionValueOf(path, 4), "");
+    EXPECT_EQ(VersionValueOf(path, 5), "1.0");
+    EXPECT_EQ(VersionValueOf(path, 8), "");
+    EXPECT_EQ(VersionValueOf(path, 7), "\xc2\xa0(C)\xc2\xa0") << "only codes of 32 or less are trimmed";
+    EXPECT_EQ(VersionCaption(path), "About:  Quill mere");
+}
+
+TEST_F(VersionFiles, AnIndexOutsideTheTableIsAReadingError)
+{
+    const std::string path = WriteElf("tool", Build(StandardRoot()).Data);
+    for (int index : {0, -1, 12})
+        EXPECT_EQ(VersionValueOf(path, index), "Error Getting FileVersionInfo") << index;
+    EXPECT_EQ(VersionValue(0), "Error Getting FileVersionInfo");
+}
+
+// ---------------------------------------------------------------------------
+// The block the build links into this binary
+
+TEST(BuiltVersionBlock, TheTestBinaryCarriesTheProgramsBlock)
+{
+    const auto section = ReadFileSection("/proc/self/exe", VERSION_SECTION_NAME);
+    ASSERT_TRUE(section) << "no .qversion section in /proc/self/exe";
+    // The root as the published layout places it: the key at 6, the fixed info at 40.
+    const Bytes& b = *section;
+    ASSERT_GE(b.size(), 92u);
+    EXPECT_EQ(b[2] | (b[3] << 8), 52);
+    EXPECT_EQ(std::string(b.begin() + 6, b.begin() + 12), std::string("V\0S\0_\0", 6));
+    EXPECT_EQ(Bytes(b.begin() + 40, b.begin() + 44), Dwords({0xFEEF04BD}));
+
+    const Bytes info = MakeVersionInfo(b.data(), b.size());
+    ASSERT_FALSE(info.empty());
+    VS_FIXEDFILEINFO fixed{};
+    std::memcpy(&fixed, Query(info, "\\")->data(), sizeof fixed);
+    EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed.dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+    EXPECT_EQ(Query(info, "\\VarFileInfo\\Translation"), AsText(Dwords({0x04E40409})));
+
+    const std::vector<std::string> expected = {
+        "           TradeMark = Quillmere(TM)",
+        "        Company Name = Quillmere Developers",
+        "        File Version = 1.0.0.0",
+        "     Product Version = 1.0.0.0",
+        "           Copyright = Copyright (C) 2026 Quillmere Developers",
+        "       Internal Name = quillmere",
+        "   Original Filename = quillmere",
+        "         Description = Quillmere about window",
+        "        Product Name = Quillmere",
+    };
+    TStrings rows;
+    FillVersionRows(rows, ParamStr0());
+    EXPECT_EQ(rows.Lines(), expected);
+    for (const std::string& row : rows.Lines())
+        EXPECT_EQ(row.substr(20, 3), " = ") << row;
+    EXPECT_EQ(VersionValue(2), "Stuff");
+    EXPECT_EQ(VersionValue(11), "Quillmere");
+}
+
+TEST(BuiltVersionBlock, TheProgramCarriesItToo)
+{
+    const std::string program = std::string(QUILLMERE_BINARY_DIR) + "/quillmere";
+    if (!std::filesystem::is_regular_file(program))
+        GTEST_SKIP() << program << " is not built";
+    EXPECT_EQ(VersionCaption(program), "About:  Quillmere");
+    EXPECT_EQ(VersionValueOf(program, 5), "1.0.0.0");
+}
+
+// ---------------------------------------------------------------------------
+// The about page's list and the window's caption
+
+class VersionListPage : public AboutWindowTest {};
+
+TEST_F(VersionListPage, FillingTheListSetsTheCaptionAndTheNineRows)
+{
+    AboutWindow->SetCaption("before");
+    AboutWindow->ListBox1->Items().SetText("old\nrows\n");
+    FillVersionList(AboutWindow->ListBox1);
+    EXPECT_EQ(AboutWindow->Caption(), "About:  Quillmere");
+    const TStrings& items = AboutWindow->ListBox1->Items();
+    ASSERT_EQ(items.Count(), 9);
+    EXPECT_EQ(items[0], "           TradeMark = Quillmere(TM)");
+    EXPECT_EQ(items[8], "        Product Name = Quillmere");
+}
+
+TEST(VersionList, WithoutTheAboutWindowOnlyTheListIsFilled)
+{
+    TApplication app(std::make_unique<THeadlessBackend>());
+    ASSERT_EQ(AboutWindow, nullptr);
+    TListBox list(nullptr);
+    FillVersionList(&list);
+    ASSERT_EQ(list.Items().Count(), 9);
+    EXPECT_EQ(list.Items()[2], "        File Version = 1.0.0.0");
+}
