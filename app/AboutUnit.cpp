@@ -22,6 +22,8 @@ TAboutWindow::TAboutWindow(TComponent* owner) : TForm(owner)
         {"ImgDownMouseUp", Bind(this, &TAboutWindow::ImgDownMouseUp)},
         {"ImgHelpClick", Bind(this, &TAboutWindow::ImgHelpClick)},
         {"Notebook2PageChanged", Bind(this, &TAboutWindow::Notebook2PageChanged)},
+        {"ChangeHelpPageClick", Bind(this, &TAboutWindow::ChangeHelpPageClick)},
+        {"LblHelp0MouseMove", Bind(this, &TAboutWindow::LblHelp0MouseMove)},
         {"ProgmanIconsClick", Bind(this, &TAboutWindow::ProgmanIconsClick)},
         {"Timer2Timer", Bind(this, &TAboutWindow::Timer2Timer)},
         {"Pnl100MouseDown", Bind(this, &TAboutWindow::Pnl100MouseDown)},
@@ -189,22 +191,69 @@ void TAboutWindow::ImgHelpClick(TObject*)
     Notebook2PageChanged(this);
 }
 
+std::vector<TLabel*> TAboutWindow::HelpLabels() const
+{
+    std::vector<TLabel*> labels;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* label = dynamic_cast<TLabel*>(Components(i));
+        if (label && label->Parent() == PnlHelpButtons)
+            labels.push_back(label);
+    }
+    return labels;
+}
+
+namespace {
+
+void SetLabelColours(TLabel* label, TColor text, TColor background)
+{
+    TFont font = label->Font();
+    font.SetColor(text);
+    label->SetFont(font);
+    label->SetColor(background);
+}
+
+} // namespace
+
 void TAboutWindow::Notebook2PageChanged(TObject*)
 {
     Panel19->SetCaption(Notebook2->ActivePage() + " Help");
-    for (int i = 0; i < ComponentCount(); ++i) {
-        auto* label = dynamic_cast<TLabel*>(Components(i));
-        if (!label || label->Parent() != PnlHelpButtons)
-            continue;
-        TFont font = label->Font();
-        font.SetColor(clBlack);
-        label->SetColor(clWhite);
-        if (label->Tag() == Notebook2->PageIndex()) {
-            font.SetColor(clWhite);
-            label->SetColor(12198948);
-        }
-        label->SetFont(font);
+    for (TLabel* label : HelpLabels()) {
+        SetLabelColours(label, clBlack, clWhite);
+        if (label->Tag() == Notebook2->PageIndex())
+            SetLabelColours(label, clWhite, 12198948);
     }
+}
+
+void TAboutWindow::AddHelp(int Index, const std::string& Caption, const TStrings& Lines)
+{
+    if (Index < 0 || Index > 4)
+        return;
+    auto* memo = dynamic_cast<TPlusMemo*>(FindComponent("PlusMemoHelp" + std::to_string(Index)));
+    auto* label = dynamic_cast<TLabel*>(FindComponent("LblHelp" + std::to_string(Index)));
+    memo->Lines().BeginUpdate();
+    memo->Lines().Clear();
+    memo->Lines().AddStrings(Lines);
+    memo->Lines().EndUpdate();
+    Notebook2->Page(Index)->SetCaption(Caption);
+    label->SetCaption("  " + Caption + "  ");
+    label->SetVisible(true);
+    Notebook2PageChanged(this);
+}
+
+void TAboutWindow::ChangeHelpPageClick(TObject* Sender)
+{
+    Notebook2->SetPageIndex(static_cast<TComponent*>(Sender)->Tag());
+}
+
+void TAboutWindow::LblHelp0MouseMove(TObject* Sender, TShiftState, int, int)
+{
+    for (TLabel* label : HelpLabels())
+        SetLabelColours(label, clBlack, clWhite);
+    if (auto* label = dynamic_cast<TLabel*>(Sender))
+        label->SetColor(clAqua);
+    for (TLabel* label : HelpLabels())
+        if (label->Tag() == Notebook2->PageIndex())
+            SetLabelColours(label, clWhite, 12198948);
 }
 
 // --- Welcome page -------------------------------------------------------------------

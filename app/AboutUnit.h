@@ -51,6 +51,10 @@ public:
     TPanel* PnlSlideParent = nullptr;
     TPanel* PnlTetrisParent = nullptr;
 
+    // Fills help page Index (0 to 4) with Lines, names it Caption and shows its
+    // tab label; any other index does nothing.
+    void AddHelp(int Index, const std::string& Caption, const TStrings& Lines);
+
     // --- Handlers ---
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -63,6 +67,8 @@ public:
     void ImgDownMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ImgHelpClick(TObject* Sender);
     void Notebook2PageChanged(TObject* Sender);
+    void ChangeHelpPageClick(TObject* Sender);
+    void LblHelp0MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void ProgmanIconsClick(TObject* Sender);
     void Timer2Timer(TObject* Sender);
     void Pnl100MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -77,6 +83,8 @@ private:
         TImage* Pressed;
     };
     std::vector<PictureButton> PictureButtons() const;
+    // The five tab labels of the help strip, visible or not, in component order.
+    std::vector<TLabel*> HelpLabels() const;
 };
 
 extern TAboutWindow* AboutWindow;

@@ -124,7 +124,8 @@ TEST(FontResolve, BoldIsSynthesisedOnlyWhereTheFaceHasNone)
     c.Font = MakeFont("MS Sans Serif", -13);
     const int plain = c.TextWidth("Bold text");
     c.Font.SetStyle(fsBold);
-    EXPECT_EQ(c.TextWidth("Bold text"), plain + 9);
+    // One pixel more per character, and the overstrike's overhang once.
+    EXPECT_EQ(c.TextWidth("Bold text"), plain + 9 + 1);
 }
 
 // --- Placement -----------------------------------------------------------------

@@ -676,6 +676,10 @@ TSize MeasureText(const TFont& font, std::string_view text)
     int width = 0;
     for (size_t i = 0; i < text.size();)
         width += face.GetGlyph(NextCodePoint(text, i)).Advance;
+    // A bitmap face made bold by a second strike reaches one pixel past its last
+    // advance; GDI counts that overhang in the string's extent.
+    if (!text.empty() && face.Info.Bitmap && face.Info.SyntheticBold)
+        width += 1;
     return {width, face.Metrics.Height};
 }
 

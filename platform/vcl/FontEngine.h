@@ -28,8 +28,8 @@ TResolvedFont ResolveFont(const TFont& font);
 // Metrics of the font as TextOut uses them.
 TFontMetrics FontMetrics(const TFont& font);
 
-// Width (sum of the glyphs' advances) and height (the cell) of a line of UTF-8
-// text. Bytes that are not valid UTF-8 are read as Windows-1252 characters.
+// Width (sum of the glyphs' advances, plus the one-pixel overhang of a bitmap
+// face made bold) and height (the cell) of a line of UTF-8 text. Bytes that are not valid UTF-8 are read as Windows-1252 characters.
 TSize MeasureText(const TFont& font, std::string_view text);
 
 // Draws one line of text with the top-left corner of its cell at (x, y) in buffer

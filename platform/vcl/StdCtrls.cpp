@@ -33,6 +33,11 @@ void TLabel::AdjustSize()
         TSize size = measure.TextExtent(text);
         if (text.empty())
             size.cy = measure.Metrics().Height;
+        // An aligned label keeps the size its alignment gives it.
+        if (Align() == TAlign::alTop || Align() == TAlign::alBottom || Align() == TAlign::alClient)
+            size.cx = Width();
+        if (Align() == TAlign::alLeft || Align() == TAlign::alRight || Align() == TAlign::alClient)
+            size.cy = Height();
         SetBounds(Left(), Top(), size.cx, size.cy);
     }
 }

@@ -1547,6 +1547,7 @@ object AboutWindow: TAboutWindow
                   BevelOuter = bvNone
                   Caption = ' '
                   Color = clWindow
+                  OnMouseMove = LblHelp0MouseMove
                   object Panel75: TPanel
                     Left = 0
                     Top = 0
@@ -1556,6 +1557,7 @@ object AboutWindow: TAboutWindow
                     BevelOuter = bvNone
                     Caption = ' '
                     Color = clWindow
+                    OnMouseMove = LblHelp0MouseMove
                   end
                   object Panel84: TPanel
                     Left = 0
@@ -1576,6 +1578,7 @@ object AboutWindow: TAboutWindow
                     BevelOuter = bvNone
                     Caption = ' '
                     Color = clWindow
+                    OnMouseMove = LblHelp0MouseMove
                   end
                   object Panel76: TPanel
                     Left = 0
@@ -1586,6 +1589,7 @@ object AboutWindow: TAboutWindow
                     BevelOuter = bvNone
                     Caption = ' '
                     Color = clWindow
+                    OnMouseMove = LblHelp0MouseMove
                   end
                   object PnlHelpButtons: TPanel
                     Left = 5
@@ -1596,6 +1600,7 @@ object AboutWindow: TAboutWindow
                     BevelOuter = bvNone
                     Caption = ' '
                     Color = clBtnFace
+                    OnMouseMove = LblHelp0MouseMove
                     object LblHelp0: TLabel
                       Left = 0
                       Top = 0
@@ -1611,6 +1616,8 @@ object AboutWindow: TAboutWindow
                       Font.Color = clBlack
                       Transparent = False
                       Visible = False
+                      OnClick = ChangeHelpPageClick
+                      OnMouseMove = LblHelp0MouseMove
                     end
                     object LblHelp1: TLabel
                       Left = 73
@@ -1627,6 +1634,8 @@ object AboutWindow: TAboutWindow
                       Font.Color = clBlack
                       Transparent = False
                       Visible = False
+                      OnClick = ChangeHelpPageClick
+                      OnMouseMove = LblHelp0MouseMove
                       Tag = 1
                     end
                     object LblHelp2: TLabel
@@ -1644,6 +1653,8 @@ object AboutWindow: TAboutWindow
                       Font.Color = clBlack
                       Transparent = False
                       Visible = False
+                      OnClick = ChangeHelpPageClick
+                      OnMouseMove = LblHelp0MouseMove
                       Tag = 2
                     end
                     object LblHelp3: TLabel
@@ -1661,6 +1672,8 @@ object AboutWindow: TAboutWindow
                       Font.Color = clBlack
                       Transparent = False
                       Visible = False
+                      OnClick = ChangeHelpPageClick
+                      OnMouseMove = LblHelp0MouseMove
                       Tag = 3
                     end
                     object LblHelp4: TLabel
@@ -1678,6 +1691,8 @@ object AboutWindow: TAboutWindow
                       Font.Color = clBlack
                       Transparent = False
                       Visible = False
+                      OnClick = ChangeHelpPageClick
+                      OnMouseMove = LblHelp0MouseMove
                       Tag = 4
                     end
                   end
@@ -1748,6 +1763,7 @@ object AboutWindow: TAboutWindow
                       Align = alClient
                       Color = clWhite
                       PageIndex = 4
+                      OnPageChanged = Notebook2PageChanged
                       object TPage
                         Left = 0
                         Top = 0
