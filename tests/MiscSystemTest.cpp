@@ -352,6 +352,11 @@ TEST(MachineFacts, FactsThatCannotBeFoundAreAbsentValues)
     m.Env["USER"] = "ada";
     EXPECT_EQ(s.Value(kPolicy, "legalnoticetext"), std::nullopt);
     EXPECT_EQ(s.Value(kVersion, "RegisteredOwner"), "ada");
+
+    // A banner that is not a regular file is not waited for.
+    std::filesystem::remove(m.Dir.File("issue"));
+    ASSERT_EQ(mkfifo(m.Dir.File("issue").c_str(), 0600), 0);
+    EXPECT_EQ(s.Value(kPolicy, "legalnoticetext"), std::nullopt);
 }
 
 TEST(MachineFacts, OsReleaseIsReadFromTheFirstFileThatExists)

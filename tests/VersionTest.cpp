@@ -472,8 +472,10 @@ TEST_F(VersionFiles, FilesWithoutAWellFormedBlockHaveNoVersionInformation)
     initest::WriteFile(text, "This is not an executable.\n");
     const std::string noSection = Dir.File("nosection");
     initest::WriteFile(noSection, AsText(MakeElf({{".text", Bytes(64, 0x90)}}).Data));
+    const std::string fifo = Dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string cases[] = {text, noSection, WriteElf("spoilt", spoilt), Dir.File("missing"), Dir.Path(),
-                                 "/dev/null"};
+                                 "/dev/null", fifo};
     for (const std::string& path : cases) {
         EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u) << path;
         EXPECT_EQ(Rows(path), kEmptyRows) << path;

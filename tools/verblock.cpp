@@ -144,16 +144,19 @@ struct Description {
     std::vector<std::uint32_t> Translations;
 };
 
+// A decimal number, or a hexadecimal one after "0x".
 std::uint32_t Number(const std::string& text, std::uint32_t max)
 {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
     size_t used = 0;
     unsigned long long value = 0;
     try {
-        value = std::stoull(text, &used, 0);
+        value = std::stoull(digits, &used, hex ? 16 : 10);
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != text.size() || text[0] == '-' || text[0] == '+' || value > max)
+    if (used == 0 || used != digits.size() || digits[0] == '-' || digits[0] == '+' || value > max)
         throw DescriptionError("\"" + text + "\" is not a number from 0 to " + std::to_string(max));
     return static_cast<std::uint32_t>(value);
 }
@@ -349,7 +352,9 @@ std::string Source(const Bytes& block, const std::string& description)
     for (size_t k = 0; k < block.size(); ++k) {
         if (k % 16 == 0)
             out += "\n   ";
-        out += " " + std::to_string(block[k]) + ",";
+        out += ' ';
+        out += std::to_string(block[k]);
+        out += ',';
     }
     out += "\n};\n";
     return out;

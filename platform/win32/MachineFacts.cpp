@@ -1,14 +1,15 @@
 #include "platform/win32/MachineFacts.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -47,17 +48,6 @@ bool IsKnownKey(const std::string& key)
         if (key.empty() || key == full || (full.compare(0, key.size(), key) == 0 && full[key.size()] == '\\'))
             return true;
     return false;
-}
-
-std::optional<std::string> ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return text;
 }
 
 std::optional<std::string> NonEmpty(std::optional<std::string> text)
@@ -212,6 +202,32 @@ std::optional<std::string> ReadEnvironment(const std::string& name)
     return std::string(v);
 }
 
+std::optional<std::string> ReadSmallFile(const std::string& path)
+{
+    constexpr std::size_t kLimit = 64 * 1024;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> text;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.emplace();
+        char buffer[4096];
+        while (text->size() < kLimit) {
+            const ssize_t n = read(fd, buffer, std::min(sizeof buffer, kLimit - text->size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                text.reset();
+            if (n <= 0)
+                break;
+            text->append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    return text;
+}
+
 std::optional<MachineFactsInputs::User> ReadPasswordEntry()
 {
     const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -267,7 +283,7 @@ std::optional<std::string> MachineFactsSource::Value(const std::string& path, co
     };
     auto osRelease = [&](const char* field) -> std::optional<std::string> {
         for (const std::string& file : FInputs.OsReleasePaths) {
-            const auto text = ReadText(file);
+            const auto text = ReadSmallFile(file);
             if (!text)
                 continue;
             const auto values = ParseShellAssignments(*text);
@@ -281,7 +297,7 @@ std::optional<std::string> MachineFactsSource::Value(const std::string& path, co
 
     if (key == kPolicyKey) {
         if (name == "legalnoticetext") {
-            const auto text = ReadText(FInputs.IssuePath);
+            const auto text = ReadSmallFile(FInputs.IssuePath);
             return text ? NonEmpty(IssueText(*text)) : std::nullopt;
         }
         return std::nullopt;

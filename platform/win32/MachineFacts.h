@@ -72,6 +72,9 @@ std::unique_ptr<RegistrySource> MakeMachineFactsSource();
 // The live readers behind MachineFactsInputs::Live, shared with the shell folders.
 std::optional<std::string> ReadEnvironment(const std::string& name);
 std::optional<MachineFactsInputs::User> ReadPasswordEntry();
+// The first 64 KiB of a regular file (a FIFO or a device is not read); nullopt when
+// it cannot be opened.
+std::optional<std::string> ReadSmallFile(const std::string& path);
 
 // --- The rules, for tests ------------------------------------------------------
 

@@ -5,8 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/win32/MachineFacts.h"
 
@@ -144,12 +142,9 @@ std::optional<std::string> LinuxShellFolders::DesktopPath() const
     std::optional<std::string> config = env("XDG_CONFIG_HOME");
     if (!config || (*config)[0] != '/')
         config = *home + "/.config";
-    std::ifstream in(*config + "/user-dirs.dirs", std::ios::binary);
-    if (in) {
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (auto desktop = DesktopFromUserDirs(text, *home))
+    if (const auto text = ReadSmallFile(*config + "/user-dirs.dirs"))
+        if (auto desktop = DesktopFromUserDirs(*text, *home))
             return desktop;
-    }
     if (auto desktop = env("XDG_DESKTOP_DIR"); desktop && (*desktop)[0] == '/')
         return desktop;
     return *home + "/Desktop";

@@ -134,7 +134,8 @@ std::optional<std::vector<BYTE>> ReadFileSection(const char* path, std::string_v
 {
     if (!path)
         return std::nullopt;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO at the path cannot hold the caller; it is refused below.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
