@@ -39,7 +39,7 @@ void BM_FindSection(benchmark::State& state)
 }
 BENCHMARK(BM_FindSection)->Unit(benchmark::kMicrosecond);
 
-// The fourteen memo lines and the nine folder rows over the live sources.
+// The memo lines and the nine folder rows over the live sources.
 void BM_SystemLists(benchmark::State& state)
 {
     TStrings memo, rows;

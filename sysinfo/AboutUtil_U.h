@@ -35,7 +35,7 @@ void FillVersionRows(TStrings& Rows, const std::string& ExePath);
 
 // --- Misc system list --------------------------------------------------------
 
-// Fills Memo with the fourteen lines of registry facts and List with two empty rows
+// Fills Memo with the thirteen lines of registry facts and List with two empty rows
 // and the seven special folder rows.
 void FillSystemInfo(TMemo* Memo, TListBox* List);
 
