@@ -464,6 +464,16 @@ bool ApplyClassProperty(Context& ctx, TComponent* comp, const TFormProperty& p)
             return true;
         }
     }
+    if (auto* plusMemo = dynamic_cast<TPlusMemo*>(comp)) {
+        if (n == "Lines.Strings") { SetLines(ctx, plusMemo->Lines(), p); return true; }
+        if (n == "ScrollBars") {
+            plusMemo->SetScrollBars(EnumValue<TScrollStyle>(ctx, p, {{"ssNone", TScrollStyle::ssNone},
+                                                                     {"ssHorizontal", TScrollStyle::ssHorizontal},
+                                                                     {"ssVertical", TScrollStyle::ssVertical},
+                                                                     {"ssBoth", TScrollStyle::ssBoth}}));
+            return true;
+        }
+    }
     if (auto* list = dynamic_cast<TListBox*>(comp)) {
         if (n == "Items.Strings") { SetLines(ctx, list->Items(), p); return true; }
         if (n == "ItemHeight") { list->SetItemHeight(IntValue(ctx, p)); return true; }
