@@ -4,6 +4,7 @@
 #include "platform/vcl/Handlers.h"
 #include "platform/win32/Launch.h"
 #include "platform/win32/User.h"
+#include "sysinfo/AboutUtil_U.h"
 #include "sysinfo/CpuUsage_U.h"
 
 TAboutWindow* AboutWindow = nullptr;
@@ -93,6 +94,10 @@ void TAboutWindow::FormCreate(TObject*)
     const int processors = CountProcessors();
     for (int i = 0; i < processors; ++i)
         CPUUsageMemo->Lines().Add("");
+    // 8. The version list, which also names the window.
+    FillVersionList(ListBox1);
+    // 9. The misc system facts.
+    FillSystemInfo(SystemMemo1, ListBox2);
     // 10. and 11. The byte editor's pen, then its first drawing.
     ImgBitSet->Canvas().Pen.Width = 4;
     DrawBitSet(255);

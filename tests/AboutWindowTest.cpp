@@ -2,6 +2,7 @@
 
 #include "platform/vcl/FormReader.h"
 #include "platform/win32/EmbeddedResources.h"
+#include "platform/win32/Registry.h"
 
 namespace {
 
@@ -380,4 +381,46 @@ TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
         }
     }
     CpuUsageUnitStop();
+}
+
+TEST_F(AboutWindowTest, CreationFillsTheSystemPagesAndNamesTheWindow)
+{
+    EXPECT_EQ(AboutWindow->Caption(), "About:  Quillmere");
+    EXPECT_EQ(Window()->Title, "About:  Quillmere");
+    ASSERT_EQ(AboutWindow->ListBox1->Items().Count(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(AboutWindow->ListBox1->Items()[i].substr(20, 3), " = ") << AboutWindow->ListBox1->Items()[i];
+    EXPECT_EQ(AboutWindow->ListBox1->Items()[2], "        File Version = 1.0.0.0");
+    ASSERT_EQ(AboutWindow->ListBox2->Items().Count(), 9);
+    EXPECT_EQ(AboutWindow->ListBox2->Items()[2], "     Windows = /");
+    EXPECT_EQ(AboutWindow->SystemMemo1->Lines()[0].rfind("Some stuff about Windows", 0), 0u);
+}
+
+TEST_F(AboutWindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
+{
+    // A performance source that answers nothing useful makes every CPU tick fail.
+    class Broken : public RegistrySource {
+    public:
+        bool OpenKey(const std::string&, REGSAM) override { return true; }
+        LONG QueryValue(const std::string&, const std::string&, DWORD*, BYTE*, DWORD* cb) override
+        {
+            *cb = 0;
+            return ERROR_SUCCESS;
+        }
+    };
+    auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::make_unique<Broken>());
+    ClickOn(AboutWindow->ImgCPUUsage);
+    const std::string before = AboutWindow->CPUUsageMemo->Lines()[1];
+    Backend->Advance(500);
+    App->ProcessMessages();
+    ASSERT_EQ(App->ShownMessages().size(), 1u);
+    EXPECT_EQ(App->ShownMessages()[0], "Unable to locate the \"Processor\" performance object");
+    EXPECT_EQ(AboutWindow->CPUUsageMemo->Lines()[1], before) << "a failed tick leaves the lines alone";
+    // The timer goes on and reports again; the window still works.
+    Backend->Advance(500);
+    App->ProcessMessages();
+    EXPECT_EQ(App->ShownMessages().size(), 2u);
+    ClickOn(AboutWindow->ImgUp);
+    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Misc System");
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }

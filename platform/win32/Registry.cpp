@@ -61,6 +61,9 @@ std::unique_ptr<RegistrySource> MakeDefaultRegistrySource(HKEY root);
 
 std::unique_ptr<RegistrySource> SetRegistrySource(HKEY root, std::unique_ptr<RegistrySource> source)
 {
+    // The live source is made first, so that a caller who puts the returned
+    // source back restores the root as it was.
+    GetRegistrySource(root);
     auto& slot = Sources()[reinterpret_cast<std::uintptr_t>(root)];
     std::swap(slot, source);
     return source;

@@ -15,7 +15,7 @@ echo "ok - no display: $(cat "$E2E_TMP/err")"
 e2e_start_display
 "$E2E_TMP/quillmere" &
 E2E_APP=$!
-WIN=$(e2e_wait_window "About") || e2e_fail "no window appeared"
+WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
 sleep 0.3
 
 geometry=$(xwininfo -id "$WIN")
@@ -28,7 +28,8 @@ echo "ok - window is 430 x 568 at 745, 256"
 
 xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not marked above: $(xprop -id "$WIN" _NET_WM_STATE)"
 xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" || e2e_fail "decorations not off: $(xprop -id "$WIN" _MOTIF_WM_HINTS)"
-title=$(xprop -id "$WIN" _NET_WM_NAME WM_NAME)
+title=$(xprop -id "$WIN" _NET_WM_NAME)
+grep -q "\"About:  Quillmere\"" <<<"$title" || e2e_fail "title is $title"
 echo "ok - stays on top, undecorated; $title"
 xprop -id "$WIN" _NET_WM_ICON | grep -q "Icon (32 x 32)" || e2e_fail "no 32 x 32 icon"
 echo "ok - 32 x 32 icon"
