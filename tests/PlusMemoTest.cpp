@@ -212,6 +212,21 @@ TEST_F(PlusMemoTest, EverythingFitsSoNothingScrolls)
     EXPECT_EQ(Memo->TopLine(), 0);
 }
 
+TEST_F(PlusMemoTest, PressesOnTheBarRaiseNoClientEvents)
+{
+    Fill(40);
+    int clicks = 0, downs = 0;
+    Memo->OnClick = [&](TObject*) { ++clicks; };
+    Memo->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    Click(DownArrow());
+    Click(TrackNearBottom());
+    EXPECT_EQ(clicks, 0) << "the scroll bar is outside the client area";
+    EXPECT_EQ(downs, 0);
+    Click({60, 50});
+    EXPECT_EQ(clicks, 1) << "a click on the text is the memo's";
+    EXPECT_EQ(downs, 1);
+}
+
 // --- Text and view -------------------------------------------------------------------
 
 TEST_F(PlusMemoTest, LongLinesWrapAtTheWidthBesideTheScrollBar)

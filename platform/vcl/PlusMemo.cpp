@@ -127,7 +127,10 @@ void TPlusMemo::EnsureLayout() const
     }
     for (size_t i = from; i < lines.size(); ++i)
         WrapLine(measure, static_cast<int>(i), width);
-    m_WrappedSource = lines;
+    if (rewrap)
+        m_WrappedSource = lines;
+    else
+        m_WrappedSource.insert(m_WrappedSource.end(), lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
     m_WrappedWidth = width;
     m_TextChanged = false;
     m_LinesRemoved = false;
@@ -344,10 +347,20 @@ void TPlusMemo::RepeatTick()
 void TPlusMemo::EndPress()
 {
     m_Repeat->SetEnabled(false);
-    if (m_Press == TPress::None)
-        return;
+    const bool bar = PressOnBar();
     m_Press = TPress::None;
-    Invalidate();
+    if (bar)
+        InvalidateBar();
+}
+
+void TPlusMemo::InvalidateBar()
+{
+    TForm* form = TopLevelForm();
+    if (!form || !BarShown())
+        return;
+    const TRect r = RectInForm();
+    const TRect bar = TRect::FromBounds(r.Left + ClientWidth(), r.Top, Width() - ClientWidth(), Height());
+    form->InvalidateRect(bar.Intersect(VisibleRectInForm()));
 }
 
 // --- Mouse -----------------------------------------------------------------------------
@@ -373,12 +386,13 @@ void TPlusMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
             Step();
             StartRepeat(RepeatDelayMs);
         }
-        Invalidate();
+        InvalidateBar();
         return;
     }
     m_Press = TPress::Select;
+    if (HasSelection())
+        Invalidate();
     m_Anchor = m_Caret = PosAt(x, y);
-    Invalidate();
     TCustomControl::MouseDown(button, shift, x, y);
 }
 
@@ -396,7 +410,7 @@ void TPlusMemo::MouseMove(TShiftState shift, int x, int y)
         const int maxTop = MaxTop();
         SetTopLine(range > 0 ? ((m_DragThumbTop - g.ThumbMin) * maxTop + range / 2) / range : 0);
         if (g.Thumb.Top != m_DragThumbTop)
-            Invalidate();
+            InvalidateBar();
         return;
     }
     case TPress::UpArrow:
@@ -404,13 +418,17 @@ void TPlusMemo::MouseMove(TShiftState shift, int x, int y)
         // The arrow shows pressed only while the pointer is on it.
         const TBarGeometry g = Geometry();
         if ((BarPartAt(g, was.X, was.Y) == m_Press) != (BarPartAt(g, x, y) == m_Press))
-            Invalidate();
+            InvalidateBar();
         return;
     }
     case TPress::PageUp:
-    case TPress::PageDown:
-        Invalidate();
+    case TPress::PageDown: {
+        // The held part of the track shows inverted while the pointer is on it.
+        const TBarGeometry g = Geometry();
+        if ((BarPartAt(g, was.X, was.Y) == m_Press) != (BarPartAt(g, x, y) == m_Press))
+            InvalidateBar();
         return;
+    }
     case TPress::Select: {
         const TTextPos caret = PosAt(x, y);
         if (caret != m_Caret) {
@@ -432,11 +450,23 @@ void TPlusMemo::MouseMove(TShiftState shift, int x, int y)
 
 void TPlusMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    const bool bar = m_Press != TPress::None && m_Press != TPress::Select;
+    const bool bar = PressOnBar();
     if (button == TMouseButton::mbLeft)
         EndPress();
     if (!bar)
         TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TPlusMemo::Click()
+{
+    if (!PressOnBar())
+        TCustomControl::Click();
+}
+
+void TPlusMemo::DblClick()
+{
+    if (!PressOnBar())
+        TCustomControl::DblClick();
 }
 
 bool TPlusMemo::MouseWheel(int delta, int, int)
@@ -466,10 +496,10 @@ void TPlusMemo::PaintText(TCanvas& canvas)
     if (clip.IsEmpty())
         return;
     // Only the rows that cross the part being painted are drawn.
-    const int top = TopLine();
+    const int top = TopLine(), count = LineCount();
     const int firstRow = std::max(0, (clip.Top - area.Top) / m_LineHeight);
     const int lastRow = (clip.Bottom - 1 - area.Top) / m_LineHeight;
-    for (int row = firstRow; row <= lastRow && top + row < LineCount(); ++row)
+    for (int row = firstRow; row <= lastRow && top + row < count; ++row)
         PaintLine(canvas, top + row, area.Left, area.Top + row * m_LineHeight, area);
 }
 

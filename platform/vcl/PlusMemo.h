@@ -67,6 +67,9 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
+    // Presses on the bar are not the client area's: they raise no click.
+    void Click() override;
+    void DblClick() override;
 
 private:
     // What the left button holds down.
@@ -107,6 +110,9 @@ private:
     void StartRepeat(unsigned delayMs);
     void RepeatTick();
     void EndPress();
+    // Marks only the bar for repainting: its parts' pressed looks.
+    void InvalidateBar();
+    bool PressOnBar() const { return m_Press != TPress::None && m_Press != TPress::Select; }
     void PaintText(TCanvas& canvas);
     void PaintLine(TCanvas& canvas, int line, int x, int y, const TRect& clip);
     void PaintScrollBar(TCanvas& canvas);
