@@ -51,6 +51,20 @@ check 150 300 FFFFFF "page"
 check 200 517 000000 "line over the tab bar"
 echo "ok - frame pixels"
 
+# The Calculator icon starts the calculator (xcalc here, from PATH).
+if command -v xcalc >/dev/null; then
+  xdotool mousemove $((x + 215)) $((y + 160)) click 1
+  calc=""
+  for i in $(seq 1 50); do
+    calc=$(xdotool search --name "^Calculator$" 2>/dev/null | head -n 1)
+    [ -n "$calc" ] && break
+    sleep 0.1
+  done
+  [ -n "$calc" ] || e2e_fail "the Calculator icon started no calculator"
+  pkill -x xcalc
+  echo "ok - the Calculator icon starts xcalc"
+fi
+
 # A page step with the up picture changes the title panel.
 before=$(e2e_region_sum 258 36 $((x + 86)) $((y + 10)))
 xdotool mousemove $((x + 400)) $((y + 28)) click 1
