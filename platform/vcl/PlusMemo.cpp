@@ -108,6 +108,12 @@ void TPlusMemo::EnsureLayout() const
     if (!m_TextChanged && !fontChanged && !widthChanged)
         return;
 
+    // The line on top as TopLine gives it now, before anything moves.
+    const int shown = m_LineHeight > 0 ? std::max(0, TextArea().Height()) / m_LineHeight : 1;
+    const int oldTop = std::clamp(m_Top, 0, std::max(0, static_cast<int>(m_Display.size()) - std::max(1, shown)));
+    const int topSource =
+        oldTop < static_cast<int>(m_Display.size()) ? m_Display[static_cast<size_t>(oldTop)].Source : 0;
+
     TCanvas measure;
     measure.Font = Font();
     if (fontChanged) {
@@ -118,7 +124,6 @@ void TPlusMemo::EnsureLayout() const
     const bool appended = !m_TextChanged || (!m_LinesRemoved && lines.size() >= m_WrappedSource.size() &&
                                              std::equal(m_WrappedSource.begin(), m_WrappedSource.end(), lines.begin()));
     const bool rewrap = fontChanged || widthChanged || !appended;
-    const int topSource = m_Top < static_cast<int>(m_Display.size()) ? m_Display[static_cast<size_t>(m_Top)].Source : 0;
 
     size_t from = m_WrappedSource.size();
     if (rewrap) {
@@ -137,7 +142,10 @@ void TPlusMemo::EnsureLayout() const
 
     if (!appended) {
         m_Top = 0;
-    } else if (rewrap) {
+    } else if (!rewrap) {
+        // Lines added below: the view stays as it was shown.
+        m_Top = oldTop;
+    } else {
         // Wrapped anew at another width or font: the same source line stays on top.
         m_Top = 0;
         while (m_Top < static_cast<int>(m_Display.size()) && m_Display[static_cast<size_t>(m_Top)].Source < topSource)
@@ -229,9 +237,10 @@ TPlusMemo::TTextPos TPlusMemo::PosAt(int x, int y) const
     TCanvas measure;
     measure.Font = Font();
     const int px = x - TextArea().Left;
+    const int size = static_cast<int>(text.size());
     int offset = 0, before = 0;
-    while (offset < static_cast<int>(text.size())) {
-        const int next = std::min(static_cast<int>(text.size()), offset + SeqLen(static_cast<unsigned char>(text[static_cast<size_t>(offset)])));
+    while (offset < size) {
+        const int next = std::min(size, offset + SeqLen(static_cast<unsigned char>(text[static_cast<size_t>(offset)])));
         const int after = measure.TextWidth(text.substr(0, static_cast<size_t>(next)));
         if (px < (before + after + 1) / 2)
             break;
@@ -518,7 +527,9 @@ void TPlusMemo::PaintLine(TCanvas& canvas, int line, int x, int y, const TRect& 
         canvas.TextRect(clip, x, y, text);
         return;
     }
-    const auto part = [&](int begin, int end) { return text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)); };
+    const auto part = [&](int begin, int end) {
+        return text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
+    };
     const int xSel = x + canvas.TextWidth(part(0, from));
     const int xAfter = xSel + canvas.TextWidth(part(from, to));
     canvas.TextRect(clip, x, y, part(0, from));

@@ -23,9 +23,10 @@ public:
     const char* ClassName() const override { return "TPlusMemo"; }
 
     // Appending keeps the view where it is; any other change of the lines (a
-    // clear, above all) shows the text from its first line again. A text
-    // cleared and refilled within one update is told apart by its content: if
-    // the new lines begin with the old ones, it reads as an append.
+    // clear, above all, even one followed at once by the same text) shows the
+    // text from its first line again. Of a clear and refill inside one
+    // BeginUpdate/EndUpdate the memo sees only the result: new lines that
+    // begin with the old ones read as an append.
     TStrings& Lines() { return m_Lines; }
     const TStrings& Lines() const { return m_Lines; }
 
