@@ -49,8 +49,10 @@ int InkCount(const TPixelBuffer& b)
 
 std::string Describe(const TRect& r)
 {
-    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom) + ")";
+    std::string s = "(";
+    s.append(std::to_string(r.Left)).append(",").append(std::to_string(r.Top)).append(")-(");
+    s.append(std::to_string(r.Right)).append(",").append(std::to_string(r.Bottom)).append(")");
+    return s;
 }
 
 // Text drawn with a clear brush on white.

@@ -27,13 +27,16 @@ std::string Get(const std::string& file, const std::string& section, const std::
     return std::string(buffer, n);
 }
 
+// Key k<i>, built without operator+ (GCC 12 warns wrongly about it when optimising).
+std::string KeyName(long long i) { return std::string("k").append(std::to_string(i)); }
+
 // The file the killed writer works on, with the given values of keys k0 to k4:
 // the lines around them must survive every kill byte for byte.
 std::string KillTestText(const std::vector<long long>& values)
 {
     std::string text = "; Settings\r\n[Options]\r\n";
     for (int k = 0; k < kKeys; ++k)
-        text += "k" + std::to_string(k) + " = " + std::to_string(values[k]) + "\r\n";
+        text.append("k").append(std::to_string(k)).append(" = ").append(std::to_string(values[k])).append("\r\n");
     return text + "\r\n[Other]\r\nkeep=this line\r\n";
 }
 
@@ -64,7 +67,7 @@ TEST(IniCrash, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
             // old or a new value of its key.
             for (long long i = 0;; ++i) {
                 std::string value = std::to_string(round * 1000000LL + i);
-                WritePrivateProfileStringA("Options", ("k" + std::to_string(i % kKeys)).c_str(), value.c_str(),
+                WritePrivateProfileStringA("Options", KeyName(i % kKeys).c_str(), value.c_str(),
                                            file.c_str());
             }
         }
@@ -74,7 +77,7 @@ TEST(IniCrash, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
 
         std::vector<long long> now(kKeys);
         for (int k = 0; k < kKeys; ++k) {
-            std::string got = Get(file, "Options", "k" + std::to_string(k));
+            std::string got = Get(file, "Options", KeyName(k));
             ASSERT_FALSE(got.empty() || got.find_first_not_of("0123456789") != std::string::npos)
                 << "round " << round << ": key k" << k << " reads \"" << got << "\"";
             now[k] = std::stoll(got);
