@@ -11,3 +11,10 @@ if(NOT QUILLMERE_FUZZ)
   add_executable(bench_bare_sdl ${CMAKE_SOURCE_DIR}/bench/bare_sdl.c)
   target_link_libraries(bench_bare_sdl PRIVATE PkgConfig::SDL2)
 endif()
+
+# The form description reader's fuzzer.
+if(QUILLMERE_FUZZ)
+  add_executable(fuzz_form ${CMAKE_SOURCE_DIR}/fuzz/fuzz_form.cpp)
+  target_link_libraries(fuzz_form PRIVATE qplatform)
+  target_link_options(fuzz_form PRIVATE -fsanitize=fuzzer)
+endif()
