@@ -8,6 +8,8 @@
 int main(int argc, char** argv)
 {
     long long start = argc > 1 ? atoll(argv[1]) : 0;
+    /* The same window surface as the program's: the X server's shared image. */
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     SDL_Window* w = SDL_CreateWindow("bare", 745, 256, 430, 568, SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);

@@ -56,6 +56,19 @@ void PageStep(benchmark::State& state)
 }
 BENCHMARK(PageStep)->Unit(benchmark::kMicrosecond);
 
+// One tick of the CPU page while it is shown: sample, lines, memo repaint.
+void CpuPageTick(benchmark::State& state)
+{
+    Session s;
+    AboutWindow->Notebook1->SetPageIndex(2);
+    AboutWindow->PaintPending();
+    for (auto _ : state) {
+        AboutWindow->Timer2Timer(AboutWindow);
+        AboutWindow->PaintPending();
+    }
+}
+BENCHMARK(CpuPageTick)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

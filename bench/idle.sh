@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Processor time the program uses while idle on page 0 for 10 seconds under Xvfb.
-# Usage: bench/idle.sh [binary] [seconds]
+# Processor time the program uses in 10 seconds under Xvfb, idle on page 0 or
+# showing the CPU Usage page. Usage: bench/idle.sh [binary] [seconds] [welcome|cpu]
 set -euo pipefail
 BIN=$(readlink -f "${1:-build/release/quillmere}")
 SECONDS_IDLE=${2:-10}
+PAGE=${3:-welcome}
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_start_display
 E2E_TMP=$(mktemp -d)
 cp "$BIN" "$E2E_TMP/quillmere"
 "$E2E_TMP/quillmere" &
 E2E_APP=$!
-e2e_wait_window "About" >/dev/null || e2e_fail "no window"
+WIN=$(e2e_wait_window "About") || e2e_fail "no window"
+if [ "$PAGE" = cpu ]; then
+  # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  xdotool mousemove $((X + 264)) $((Y + 538)) click 1
+fi
 sleep 1
 # Nanoseconds on a processor, summed over every thread of the process.
 cpu_ns() { cat /proc/$E2E_APP/task/*/schedstat | awk '{s += $1} END {print s}'; }
 t0=$(cpu_ns)
 sleep "$SECONDS_IDLE"
 t1=$(cpu_ns)
-awk -v a="$t0" -v b="$t1" -v s="$SECONDS_IDLE" 'BEGIN {printf "idle on page 0: %.3f ms of processor time in %d s\n", (b - a) / 1e6, s}'
+awk -v a="$t0" -v b="$t1" -v s="$SECONDS_IDLE" 'BEGIN {printf "'"$PAGE"' page: %.3f ms of processor time in %d s\n", (b - a) / 1e6, s}'

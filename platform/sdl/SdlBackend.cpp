@@ -561,6 +561,10 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window surface is the X server's shared-memory image: no OpenGL
+    // renderer (whose software rasteriser would start a thread per core) is
+    // made just to show a framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();

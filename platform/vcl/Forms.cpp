@@ -111,9 +111,9 @@ void TForm::SetVisible(bool visible)
         return;
     if (visible) {
         Handle();
+        m_Native->Show();
         InvalidateRect(ClientRect());
         PaintPending();
-        m_Native->Show();
         if (!was && OnShow)
             Application->SafeCall([&] { OnShow(this); });
     } else if (m_Native) {

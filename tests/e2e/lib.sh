@@ -25,7 +25,10 @@ e2e_start_display() {
 }
 
 e2e_cleanup() {
-  [ -n "${E2E_APP:-}" ] && kill "$E2E_APP" 2>/dev/null
+  if [ -n "${E2E_APP:-}" ]; then
+    kill "$E2E_APP" 2>/dev/null
+    wait "$E2E_APP" 2>/dev/null
+  fi
   [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
   return 0
