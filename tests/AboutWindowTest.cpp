@@ -304,6 +304,16 @@ TEST_F(AboutWindowTest, TitlePanelStartsAMoveForTheLeftButtonOnly)
     EXPECT_EQ(Window()->SystemMoves, 1);
     EXPECT_FALSE(Window()->Captured);
     Release(r.Left + 20, r.Top + 10);
+    // Where the move leaves the window is where the form then is.
+    TNativeEvent moved;
+    moved.Type = TNativeEvent::Kind::Moved;
+    moved.X = 100;
+    moved.Y = 50;
+    Send(moved);
+    App->ProcessMessages();
+    EXPECT_EQ(AboutWindow->Left(), 100);
+    EXPECT_EQ(AboutWindow->Top(), 50);
+    EXPECT_EQ(AboutWindow->ImgUp->ClientToScreen({0, 0}), (TPoint{100 + 382, 50 + 10}));
 }
 
 TEST_F(AboutWindowTest, CloseTheWindowEndsTheApplication)

@@ -462,6 +462,11 @@ private:
                 ev.Type = K::Close;
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 ev.Type = K::Expose;
+            else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                ev.Type = K::Moved;
+                ev.X = e.window.data1;
+                ev.Y = e.window.data2;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -23,7 +23,8 @@ class TNativeWindow;
 
 // One input or window event. Coordinates are the window's client coordinates.
 struct TNativeEvent {
-    enum class Kind { None, MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Char, Close, Expose, Quit };
+    // Moved: the window manager or the system move placed the window at X, Y.
+    enum class Kind { None, MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Char, Close, Expose, Moved, Quit };
     Kind Type = Kind::None;
     TNativeWindow* Window = nullptr;
     int X = 0, Y = 0;

@@ -220,7 +220,8 @@ TCanvas& TForm::Canvas()
 void TForm::InvalidateRect(const TRect& r)
 {
     if (!IsTopLevel()) {
-        TopLevelForm() ? TopLevelForm()->InvalidateRect(r) : void();
+        if (TForm* top = TopLevelForm())
+            top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
         return;
     }
     TRect clipped = r.Intersect(ClientRect());
@@ -430,6 +431,11 @@ void TForm::HandleEvent(const TNativeEvent& e)
         break;
     case K::Expose:
         InvalidateRect(ClientRect());
+        break;
+    case K::Moved:
+        // The window is already there: only the form's record of it follows.
+        m_Left = e.X;
+        m_Top = e.Y;
         break;
     default:
         break;
