@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libx11-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev
           libjpeg62-turbo-dev fonts-liberation fonts-comic-neue fonts-wine googletest libgtest-dev libbenchmark-dev
           xvfb x11-utils x11-apps xdotool imagemagick sysstat)
 missing=()
