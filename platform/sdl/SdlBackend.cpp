@@ -274,6 +274,28 @@ private:
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         XUngrabPointer(display, CurrentTime);
+        // The window manager takes the pointer now and the real release goes
+        // to it; without a release of its own SDL would keep the button down
+        // and drop the next press.
+        XEvent up;
+        std::memset(&up, 0, sizeof up);
+        up.xbutton.type = ButtonRelease;
+        up.xbutton.display = display;
+        up.xbutton.window = window;
+        up.xbutton.root = root;
+        up.xbutton.time = CurrentTime;
+        up.xbutton.button = Button1;
+        up.xbutton.state = Button1Mask;
+        up.xbutton.same_screen = True;
+        up.xbutton.x_root = x;
+        up.xbutton.y_root = y;
+        {
+            int wx = 0, wy = 0;
+            SDL_GetWindowPosition(m_Window, &wx, &wy);
+            up.xbutton.x = x - wx;
+            up.xbutton.y = y - wy;
+        }
+        XSendEvent(display, window, False, ButtonReleaseMask, &up);
         XEvent ev;
         std::memset(&ev, 0, sizeof ev);
         ev.xclient.type = ClientMessage;

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The real binary under a window manager (openbox, which speaks EWMH) on Xvfb:
+# no decorations, kept above another program's window that is activated later,
+# and moved by the window manager when the title panel is dragged.
+set -uo pipefail
+BIN=$(readlink -f "${1:-build/default/quillmere}")
+. "$(dirname "$0")/lib.sh"
+command -v openbox >/dev/null || { echo "skip - openbox is not installed"; exit 0; }
+
+e2e_start_display
+openbox >/dev/null 2>&1 &
+E2E_WM=$!
+trap 'kill $E2E_WM 2>/dev/null; e2e_cleanup' EXIT
+for i in $(seq 1 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+
+E2E_TMP=$(mktemp -d)
+cp "$BIN" "$E2E_TMP/quillmere"
+"$E2E_TMP/quillmere" &
+E2E_APP=$!
+WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+sleep 0.5
+
+xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0" || e2e_fail "decorated: $(xprop -id "$WIN" _NET_FRAME_EXTENTS)"
+xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not above: $(xprop -id "$WIN" _NET_WM_STATE)"
+echo "ok - the window manager keeps it undecorated and above"
+
+if command -v xcalc >/dev/null; then
+  xcalc &
+  CALC_PID=$!
+  calc=""
+  for i in $(seq 1 50); do
+    calc=$(xdotool search --name "^Calculator$" 2>/dev/null | head -n 1)
+    [ -n "$calc" ] && break
+    sleep 0.1
+  done
+  [ -n "$calc" ] || e2e_fail "xcalc did not start"
+  xdotool windowactivate "$calc" 2>/dev/null
+  sleep 0.5
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1)
+  [ "$((top))" -eq "$WIN" ] || e2e_fail "another window is above it after activation"
+  kill "$CALC_PID" 2>/dev/null
+  echo "ok - it stays above an activated window"
+fi
+
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+x0=$X
+y0=$Y
+xdotool mousemove $((x0 + 150)) $((y0 + 25)) mousedown 1
+sleep 0.3
+xdotool mousemove $((x0 + 250)) $((y0 + 75))
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+[ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ] || e2e_fail "after the drag the window is at $X,$Y, from $x0,$y0"
+echo "ok - the window manager moves it with the title panel"
+
+xdotool mousemove $((X + 29)) $((Y + 28)) click 1
+for i in $(seq 1 50); do
+  kill -0 "$E2E_APP" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$E2E_APP"
+status=$?
+E2E_APP=""
+[ "$status" -eq 0 ] || e2e_fail "exit status $status"
+echo "ok - closed with status 0"
