@@ -2,6 +2,8 @@
 // statistics, and the memo lines of the CPU usage page.
 #include <gtest/gtest.h>
 
+#include "tests/CpuTestSupport.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,18 +23,6 @@ const std::string kNoCounter = "Unable to locate the \"% of CPU usage\" performa
 
 // ---------------------------------------------------------------------------
 // Crafted blocks
-
-SYSTEMTIME At(int second, int ms = 0)
-{
-    return SYSTEMTIME{2024, 5, 3, 1, 12, 0, static_cast<WORD>(second), static_cast<WORD>(ms)};
-}
-
-ULONGLONG FileTimeOf(const SYSTEMTIME& st)
-{
-    FILETIME ft{};
-    EXPECT_TRUE(SystemTimeToFileTime(&st, &ft));
-    return FileTimeToCount(ft);
-}
 
 struct CraftedObject {
     DWORD TitleIndex = PROCESSOR_OBJECT_TITLE_INDEX;

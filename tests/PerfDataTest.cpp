@@ -2,6 +2,8 @@
 // performance data block, the kernel statistics, the version and the time calls.
 #include <gtest/gtest.h>
 
+#include "tests/CpuTestSupport.h"
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -15,18 +17,6 @@ namespace {
 
 constexpr ULONGLONG kSecond = 10000000; // in 100 ns units
 constexpr ULONGLONG kTick = kSecond / 100;
-
-SYSTEMTIME At(int second, int ms = 0)
-{
-    return SYSTEMTIME{2024, 5, 3, 1, 12, 0, static_cast<WORD>(second), static_cast<WORD>(ms)};
-}
-
-ULONGLONG FileTimeOf(const SYSTEMTIME& st)
-{
-    FILETIME ft{};
-    EXPECT_TRUE(SystemTimeToFileTime(&st, &ft));
-    return FileTimeToCount(ft);
-}
 
 // A /proc/stat text whose cpuN lines carry the given idle and iowait ticks.
 struct Cpu {
