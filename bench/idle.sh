@@ -7,11 +7,7 @@ SECONDS_IDLE=${2:-10}
 PAGE=${3:-welcome}
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_start_display
-E2E_TMP=$(mktemp -d)
-cp "$BIN" "$E2E_TMP/quillmere"
-"$E2E_TMP/quillmere" &
-E2E_APP=$!
-WIN=$(e2e_wait_window "About") || e2e_fail "no window"
+e2e_start_app "$BIN"
 if [ "$PAGE" = cpu ]; then
   # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
   eval "$(xdotool getwindowgeometry --shell "$WIN")"

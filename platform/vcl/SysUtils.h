@@ -19,6 +19,8 @@ std::string Trim(const std::string& text);
 std::string UpperCase(const std::string& text);
 bool SameText(const std::string& a, const std::string& b);
 
+// Appends one Unicode code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 // The UTF-8 text of one Windows-1252 character code (undefined codes give the
 // control character of the same number, as the code page's best fit does).
 std::string AnsiCharToUtf8(unsigned char code);

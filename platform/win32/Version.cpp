@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/vcl/SysUtils.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -257,25 +259,6 @@ bool ReadRoot(const BYTE* data, std::size_t size, Node& root)
 
 // ---------------------------------------------------------------------------
 // [SECTION] Text
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // UTF-16 words to UTF-8, up to the first NUL. A lone surrogate becomes U+FFFD, so
 // the text never needs more than three bytes per word.

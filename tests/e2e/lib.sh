@@ -58,3 +58,30 @@ e2e_pixel() {
 e2e_region_sum() {
   import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
+
+# Clicks the close picture of the window at $1, $2 and expects the program to
+# end with status 0.
+e2e_close_expect_zero() {
+  xdotool mousemove $(($1 + 29)) $(($2 + 28)) click 1
+  local i status
+  for i in $(seq 1 50); do
+    kill -0 "$E2E_APP" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the close picture"
+  wait "$E2E_APP"
+  status=$?
+  E2E_APP=""
+  [ "$status" -eq 0 ] || e2e_fail "exit status $status"
+  echo "ok - the close picture ends the program with status 0"
+}
+
+# Copies the binary into a folder of its own (its settings file goes beside it)
+# and starts it; sets E2E_APP to its pid and WIN to its window once shown.
+e2e_start_app() {
+  E2E_TMP=${E2E_TMP:-$(mktemp -d)}
+  cp "$1" "$E2E_TMP/quillmere"
+  "$E2E_TMP/quillmere" &
+  E2E_APP=$!
+  WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+}

@@ -16,11 +16,7 @@ for i in $(seq 1 50); do
   sleep 0.1
 done
 
-E2E_TMP=$(mktemp -d)
-cp "$BIN" "$E2E_TMP/quillmere"
-"$E2E_TMP/quillmere" &
-E2E_APP=$!
-WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+e2e_start_app "$BIN"
 sleep 0.5
 
 xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0" || e2e_fail "decorated: $(xprop -id "$WIN" _NET_FRAME_EXTENTS)"
@@ -57,14 +53,4 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 [ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ] || e2e_fail "after the drag the window is at $X,$Y, from $x0,$y0"
 echo "ok - the window manager moves it with the title panel"
-
-xdotool mousemove $((X + 29)) $((Y + 28)) click 1
-for i in $(seq 1 50); do
-  kill -0 "$E2E_APP" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$E2E_APP"
-status=$?
-E2E_APP=""
-[ "$status" -eq 0 ] || e2e_fail "exit status $status"
-echo "ok - closed with status 0"
+e2e_close_expect_zero "$X" "$Y"

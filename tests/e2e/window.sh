@@ -13,9 +13,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_TMP/quillmere" >/dev/null 2>"$E2E_TMP/er
 echo "ok - no display: $(cat "$E2E_TMP/err")"
 
 e2e_start_display
-"$E2E_TMP/quillmere" &
-E2E_APP=$!
-WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+e2e_start_app "$BIN"
 sleep 0.3
 
 geometry=$(xwininfo -id "$WIN")
@@ -87,14 +85,4 @@ ny=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 echo "ok - dragging the title moves the window to $nx,$ny"
 
 # The close picture ends the program with status 0.
-xdotool mousemove $((nx + 29)) $((ny + 28)) click 1
-for i in $(seq 1 50); do
-  kill -0 "$E2E_APP" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the close picture"
-wait "$E2E_APP"
-status=$?
-E2E_APP=""
-[ "$status" -eq 0 ] || e2e_fail "exit status $status"
-echo "ok - the close picture ends the program with status 0"
+e2e_close_expect_zero "$nx" "$ny"
