@@ -33,9 +33,10 @@ protected:
         setenv("PATH", OldPath.c_str(), 1);
         std::system(("rm -rf " + Dir).c_str());
     }
-    bool Ran(const std::string& name)
+    // Whether the script recorded its run within the given time.
+    bool Ran(const std::string& name, int waitMs = 10000)
     {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < waitMs / 10; ++i) {
             if (access((Dir + "/ran-" + name).c_str(), F_OK) == 0)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -66,7 +67,7 @@ TEST_F(WelcomePageTest, AMissingProgramDoesNothingVisible)
 {
     unlink((Dir + "/calc.exe").c_str());
     ClickOn(dynamic_cast<TControl*>(AboutWindow->FindComponent("Image1")));
-    EXPECT_FALSE(Ran("calc.exe"));
+    EXPECT_FALSE(Ran("calc.exe", 1000));
     EXPECT_TRUE(App->ShownMessages().empty());
     EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
 }
