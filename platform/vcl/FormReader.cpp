@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/PlusMemo.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
@@ -241,6 +242,8 @@ const std::map<std::string, Factory>& Factories()
         {"TNotebook", [](TComponent* o) { return new TNotebook(o); }},
         {"TPage", [](TComponent* o) { return new TPage(o); }},
         {"TTimer", [](TComponent* o) { return new TTimer(o); }},
+        {"TPopupMenu", [](TComponent* o) { return new TPopupMenu(o); }},
+        {"TMenuItem", [](TComponent* o) { return new TMenuItem(o); }},
     };
     return factories;
 }
@@ -251,6 +254,14 @@ struct Context {
     const THandlerTable& Handlers;
     // Notebook page indexes are applied once the pages exist.
     std::vector<std::pair<TNotebook*, int>> PageIndexes;
+    // A control's PopupMenu names a menu that may come later in the description:
+    // the names are resolved once the whole form is read.
+    struct MenuReference {
+        TControl* Control;
+        std::string MenuName;
+        int Line;
+    };
+    std::vector<MenuReference> PopupMenus;
 };
 
 [[noreturn]] void Fail(const Context& ctx, int line, const std::string& what) { throw EFormError(ctx.File, line, what); }
@@ -531,6 +542,22 @@ bool ApplyClassProperty(Context& ctx, TComponent* comp, const TFormProperty& p)
         if (n == "OnKeyUp") { form->OnKeyUp = FindHandler(ctx, p, THandler::Kind::Key).Key; return true; }
         if (n == "OnKeyPress") { form->OnKeyPress = FindHandler(ctx, p, THandler::Kind::KeyPress).KeyPress; return true; }
     }
+    if (auto* item = dynamic_cast<TMenuItem*>(comp)) {
+        if (n == "Caption") { item->SetCaption(StringValue(ctx, p)); return true; }
+        if (n == "Checked") { item->SetChecked(BoolValue(ctx, p)); return true; }
+        if (n == "Enabled") { item->SetEnabled(BoolValue(ctx, p)); return true; }
+        if (n == "Visible") { item->SetVisible(BoolValue(ctx, p)); return true; }
+        if (n == "OnClick") { item->OnClick = FindHandler(ctx, p, THandler::Kind::Notify).Notify; return true; }
+        return false;
+    }
+    if (dynamic_cast<TPopupMenu*>(comp))
+        return false;
+    if (auto* control = dynamic_cast<TControl*>(comp); control && n == "PopupMenu") {
+        if (p.Value.Type != TFormValue::Kind::Identifier)
+            Fail(ctx, p.Line, "PopupMenu: a component name was expected");
+        ctx.PopupMenus.push_back({control, p.Value.Text, p.Line});
+        return true;
+    }
     if (auto* control = dynamic_cast<TControl*>(comp))
         return ApplyControlProperty(ctx, control, p);
     return false;
@@ -566,6 +593,14 @@ void BuildChildren(Context& ctx, TComponent* parent, const TFormObject& obj)
                 Fail(ctx, child->Line, "a page outside a notebook");
             control->SetParent(host);
         }
+        if (auto* item = dynamic_cast<TMenuItem*>(comp)) {
+            if (auto* menu = dynamic_cast<TPopupMenu*>(parent))
+                menu->Items()->Add(item);
+            else if (auto* parentItem = dynamic_cast<TMenuItem*>(parent))
+                parentItem->Add(item);
+            else
+                Fail(ctx, child->Line, child->Name + " is a menu item outside a menu");
+        }
         ApplyProperties(ctx, comp, *child);
         BuildChildren(ctx, comp, *child);
     }
@@ -575,7 +610,7 @@ void BuildChildren(Context& ctx, TComponent* parent, const TFormObject& obj)
 
 void BuildForm(TForm* form, const TFormObject& root, const std::string& fileName, const THandlerTable& handlers)
 {
-    Context ctx{form, fileName, handlers, {}};
+    Context ctx{form, fileName, handlers, {}, {}};
     if (root.ClassName != form->ClassName())
         Fail(ctx, root.Line, "the description is of class " + root.ClassName + ", not " + form->ClassName());
     TWinControl::LockAlignment(true);
@@ -583,6 +618,12 @@ void BuildForm(TForm* form, const TFormObject& root, const std::string& fileName
         form->SetName(root.Name);
         ApplyProperties(ctx, form, root);
         BuildChildren(ctx, form, root);
+        for (const auto& ref : ctx.PopupMenus) {
+            auto* menu = dynamic_cast<TPopupMenu*>(form->FindComponent(ref.MenuName));
+            if (!menu)
+                Fail(ctx, ref.Line, "PopupMenu: no popup menu named " + ref.MenuName);
+            ref.Control->SetPopupMenu(menu);
+        }
     } catch (...) {
         TWinControl::LockAlignment(false);
         throw;

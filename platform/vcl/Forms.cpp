@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 
 TApplication* Application = nullptr;
@@ -398,7 +399,13 @@ void TForm::HandleEvent(const TNativeEvent& e)
             target->DispatchClick();
         if (m_UpTarget)
             m_UpTarget->DispatchMouseUp(e.Button, e.Shift, p.X, p.Y);
+        TControl* released = m_UpTarget;
         m_UpTarget = nullptr;
+        // Windows asks for the context menu when the right button goes up, after
+        // the release was reported: the popup menu of the control, or of its
+        // nearest parent with one, opens at the pointer.
+        if (released && e.Button == TMouseButton::mbRight)
+            TPopupMenu::ContextPopup(released, ClientToScreen({e.X, e.Y}));
         break;
     }
     case K::MouseMove: {
@@ -502,6 +509,9 @@ void TApplication::Dispatch(const TNativeEvent& event)
             Terminate();
         return;
     }
+    // An open popup menu takes the mouse and the keyboard before any window.
+    if (TPopupMenu::RouteEvent(event))
+        return;
     using K = TNativeEvent::Kind;
     const bool input = event.Type != K::Expose;
     for (TForm* form : m_TopLevel)
