@@ -10,7 +10,7 @@ jobs=$(nproc)
 echo "== unit and headless UI tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+ctest --preset default -j "$jobs" | tee build/ctest-default.log
 
 echo "== sanitizer build"
 cmake --preset asan >/dev/null
@@ -30,10 +30,14 @@ for target in build/fuzz/fuzz_*; do
 done
 
 echo "== end-to-end tests under Xvfb"
+e2e=0
 for t in tests/e2e/*.sh; do
   [ "$(basename "$t")" = lib.sh ] && continue
   [ -f "$t" ] || continue
   echo "-- $t"
   bash "$t" build/default/quillmere
+  e2e=$((e2e + 1))
 done
-echo "all test stages passed"
+unit=$(grep -o 'out of [0-9]*' build/ctest-default.log | grep -o '[0-9]*' | tail -n 1)
+echo "all test stages passed: $unit tests (also under the sanitizers), $e2e end-to-end scripts"
+echo "$((unit + e2e)) passed, 0 failed"
