@@ -120,16 +120,25 @@ void SetNoDecorations(SDL_Window* window)
     XFlush(display);
 }
 
+class SdlWindow;
+// The popup that holds the pointer grab, if one does.
+SdlWindow* g_PointerGrab = nullptr;
+
 class SdlWindow : public TNativeWindow {
 public:
     explicit SdlWindow(SDL_Window* w) : m_Window(w) {}
     ~SdlWindow() override
     {
+        if (m_PointerGrabbed)
+            GrabPointer(false);
         if (OnGone)
             OnGone();
         SDL_DestroyWindow(m_Window);
     }
     std::function<void()> OnGone;
+    // A popup's capture is a pointer grab of its own (see GrabPointer).
+    bool PopupCapture = false;
+    Uint32 OwnerId = 0;
 
     SDL_Window* Sdl() const { return m_Window; }
 
@@ -160,6 +169,11 @@ public:
     }
     void Hide() override
     {
+        // Without a window manager SDL gives every window it shows the
+        // keyboard focus, a popup too; the owner takes it back.
+        if (SDL_Window* owner = PopupCapture ? SDL_GetWindowFromID(OwnerId) : nullptr;
+            owner && SDL_GetKeyboardFocus() == m_Window)
+            SDL_SetWindowInputFocus(owner);
         SDL_HideWindow(m_Window);
         m_Visible = false;
     }
@@ -229,7 +243,12 @@ public:
             SDL_SetCursor(c);
     }
 
-    void SetCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    void SetCapture(bool on) override
+    {
+        if (PopupCapture && GrabPointer(on))
+            return;
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
 
     void BeginSystemMove() override
     {
@@ -241,7 +260,91 @@ public:
 
     void Raise() override { SDL_RaiseWindow(m_Window); }
 
+    // SDL drops the grab when the pointer enters one of its windows; the
+    // window event that follows gives the popup the pointer again.
+    void Regrab()
+    {
+        if (m_PointerGrabbed) {
+            m_PointerGrabbed = false;
+            GrabPointer(true);
+        }
+    }
+
+    // A pointer event the grab brought from outside our windows (SDL passes
+    // it on as a system event): a press, release or move of the popup, placed
+    // in its coordinates. False for any other event.
+    bool GrabbedEvent(const SDL_SysWMmsg& msg, TNativeEvent& ev) const
+    {
+        if (msg.subsystem != SDL_SYSWM_X11)
+            return false;
+        const XEvent& x = msg.msg.x11.event;
+        if (x.type != ButtonPress && x.type != ButtonRelease && x.type != MotionNotify)
+            return false;
+        if (x.xany.window != DefaultRootWindow(x.xany.display))
+            return false;
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(m_Window, &left, &top);
+        ev.Window = const_cast<SdlWindow*>(this);
+        if (x.type == MotionNotify) {
+            ev.Type = TNativeEvent::Kind::MouseMove;
+            ev.X = x.xmotion.x_root - left;
+            ev.Y = x.xmotion.y_root - top;
+            return true;
+        }
+        // Buttons 4 to 7 are the wheel's notches.
+        if (x.xbutton.button < Button1 || x.xbutton.button > Button3)
+            return false;
+        ev.Type = x.type == ButtonPress ? TNativeEvent::Kind::MouseDown : TNativeEvent::Kind::MouseUp;
+        ev.Button = x.xbutton.button == Button1 ? TMouseButton::mbLeft
+                    : x.xbutton.button == Button3 ? TMouseButton::mbRight
+                                                  : TMouseButton::mbMiddle;
+        ev.X = x.xbutton.x_root - left;
+        ev.Y = x.xbutton.y_root - top;
+        return true;
+    }
+
 private:
+    // SDL captures the mouse for the window with the keyboard focus, which an
+    // override-redirect popup does not get from the window manager, and SDL
+    // drops any pointer grab whenever the pointer enters one of its windows,
+    // the grab window included. The popup grabs the pointer on the root window
+    // instead, with owner events: over our own windows the events go to those
+    // windows as usual; anywhere else they come on the root window, which SDL
+    // knows nothing of and hands on only as system events (see GrabbedEvent),
+    // so a press outside the application reaches the menu and no other
+    // program. SDL's capture while a button is held would take the grab over
+    // and drop it at the release, so it is off while the grab lasts. False
+    // when the display is not X11 or the grab failed: SDL's capture then stands in.
+    bool GrabPointer(bool on)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(m_Window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return false;
+        Display* display = info.info.x11.display;
+        if (on == m_PointerGrabbed)
+            return on;
+        if (on) {
+            SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+            XSync(display, False);
+            const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+            m_PointerGrabbed = XGrabPointer(display, DefaultRootWindow(display), True, mask, GrabModeAsync,
+                                            GrabModeAsync, kXNone, kXNone, CurrentTime) == GrabSuccess;
+        } else {
+            XUngrabPointer(display, CurrentTime);
+            m_PointerGrabbed = false;
+        }
+        if (m_PointerGrabbed)
+            g_PointerGrab = this;
+        else if (g_PointerGrab == this)
+            g_PointerGrab = nullptr;
+        SDL_EventState(SDL_SYSWMEVENT, g_PointerGrab ? SDL_ENABLE : SDL_DISABLE);
+        if (!m_PointerGrabbed)
+            SDL_ResetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
+        XFlush(display);
+        return m_PointerGrabbed || !on;
+    }
+
     // EWMH interactive move: a _NET_WM_MOVERESIZE message to the root window,
     // after every grab is released. False when the window manager lacks it.
     bool AskWindowManagerToMove()
@@ -346,6 +449,7 @@ private:
     }
 
     SDL_Window* m_Window;
+    bool m_PointerGrabbed = false;
     bool m_Visible = false;
     TRect m_Placed;
 };
@@ -367,6 +471,10 @@ public:
         if (p.Borderless) flags |= SDL_WINDOW_BORDERLESS;
         if (p.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         if (p.Popup) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        // A borderless popup is a menu or a tooltip: SDL makes it an
+        // override-redirect window, which the window manager neither decorates
+        // nor moves, mapped above every managed window, so above its owner.
+        if (p.Popup && p.Borderless) flags |= SDL_WINDOW_POPUP_MENU;
         SDL_Window* w = SDL_CreateWindow(p.Title.c_str(), p.Bounds.Left, p.Bounds.Top, std::max(1, p.Bounds.Width()),
                                          std::max(1, p.Bounds.Height()), flags);
         if (!w)
@@ -374,6 +482,9 @@ public:
         if (p.Borderless)
             SetNoDecorations(w);
         auto window = std::make_unique<SdlWindow>(w);
+        window->PopupCapture = p.Popup && p.Borderless;
+        if (auto* owner = dynamic_cast<SdlWindow*>(p.Owner))
+            window->OwnerId = SDL_GetWindowID(owner->Sdl());
         Uint32 id = SDL_GetWindowID(w);
         m_Windows[id] = window.get();
         window->OnGone = [this, id] { m_Windows.erase(id); };
@@ -479,6 +590,8 @@ private:
             ev.Type = K::Quit;
             break;
         case SDL_WINDOWEVENT:
+            if (g_PointerGrab)
+                g_PointerGrab->Regrab();
             ev.Window = WindowOf(e.window.windowID);
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 ev.Type = K::Close;
@@ -548,6 +661,11 @@ private:
             }
             break;
         }
+        case SDL_SYSWMEVENT:
+            if (!g_PointerGrab || !e.syswm.msg || !g_PointerGrab->GrabbedEvent(*e.syswm.msg, ev))
+                return;
+            ev.Shift = MouseShift();
+            break;
         case SDL_TEXTINPUT:
             for (char32_t cp : CodePoints(e.text.text)) {
                 TNativeEvent ch;
