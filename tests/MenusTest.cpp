@@ -307,6 +307,21 @@ TEST_F(PopupMenuTest, ShowsTheItemsInAWindowOfItsOwnAtThePoint)
     }
 }
 
+TEST_F(PopupMenuTest, ShadowCornersShowTheFormBeneath)
+{
+    // Above the right shadow band and left of the bottom one the window shows
+    // what lies beneath: the form where it does, the shadow's colour elsewhere.
+    Form->PopupMenu1->Popup(150, 100);
+    const int W = Menu().Width(), H = Menu().Height();
+    ASSERT_LT(150 + W + 2, Form->Left() + Form->Width());
+    for (TPoint p : {TPoint{W, 0}, TPoint{W + 1, 1}, TPoint{0, H}, TPoint{1, H + 1}})
+        EXPECT_EQ(Shown()->Screen.Pixel(p.X, p.Y), Form->Frame().Pixel(150 + p.X - Form->Left(), 100 + p.Y - Form->Top()))
+            << "corner pixel " << p.X << "," << p.Y;
+    Key(27);
+    Form->PopupMenu1->Popup(700, 500); // beyond the form
+    EXPECT_EQ(Shown()->Screen.Pixel(Menu().Width(), 0), kGray);
+}
+
 TEST_F(PopupMenuTest, CheckMarkAndHighlightAreDrawn)
 {
     Form->PopupMenu1->Popup(400, 300);

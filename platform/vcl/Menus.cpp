@@ -1,6 +1,7 @@
 #include "platform/vcl/Menus.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
@@ -196,8 +197,8 @@ public:
                  2 * kFrame + static_cast<int>(Rows.size()) * m_RowHeight};
         const int width = m_Box.Right + kShadow;
         const int height = m_Box.Bottom + kShadow;
-        m_Screen = TRect::FromBounds(FitOnScreen(x, width, Application->Backend().ScreenSize().cx),
-                                     FitOnScreen(y, height, Application->Backend().ScreenSize().cy), width, height);
+        const TSize screen = Application->Backend().ScreenSize();
+        m_Screen = TRect::FromBounds(FitOnScreen(x, width, screen.cx), FitOnScreen(y, height, screen.cy), width, height);
         m_Frame.Resize(width, height, ColorToPixel(clMenu));
         TakeUnderlay(ownerForm);
         PaintAll();
@@ -327,15 +328,21 @@ private:
         return {kFrame, top, m_Box.Right - kFrame, top + m_RowHeight};
     }
 
-    // The shadow is offset, so two corners of the window show what lies
-    // beneath it: taken from the owner form's pixels where it covers them.
+    // The shadow is offset, so two corners of the window, above the right
+    // band and left of the bottom one, show what lies beneath it.
+    std::array<TRect, 2> UncoveredCorners() const
+    {
+        return {TRect{m_Box.Right, 0, m_Box.Right + kShadow, kShadow},
+                TRect{0, m_Box.Bottom, kShadow, m_Box.Bottom + kShadow}};
+    }
+
+    // Those corners' pixels, taken from the owner form where it lies beneath
+    // them (elsewhere the shadow's colour stands in).
     void TakeUnderlay(TForm* ownerForm)
     {
-        const TRect corners[] = {{m_Box.Right, 0, m_Box.Right + kShadow, kShadow},
-                                 {0, m_Box.Bottom, kShadow, m_Box.Bottom + kShadow}};
         const TPixelBuffer* under = ownerForm && ownerForm->NativeWindow() ? &ownerForm->Frame() : nullptr;
         TRect underRect = under ? ownerForm->NativeWindow()->Bounds() : TRect{};
-        for (const TRect& c : corners)
+        for (const TRect& c : UncoveredCorners())
             for (int y = c.Top; y < c.Bottom; ++y)
                 for (int x = c.Left; x < c.Right; ++x) {
                     int sx = m_Screen.Left + x, sy = m_Screen.Top + y;
@@ -353,8 +360,7 @@ private:
         canvas.FillRect({m_Box.Right, kShadow, m_Box.Right + kShadow, m_Box.Bottom + kShadow});
         canvas.FillRect({kShadow, m_Box.Bottom, m_Box.Right, m_Box.Bottom + kShadow});
         size_t i = 0;
-        for (const TRect& c : {TRect{m_Box.Right, 0, m_Box.Right + kShadow, kShadow},
-                               TRect{0, m_Box.Bottom, kShadow, m_Box.Bottom + kShadow}})
+        for (const TRect& c : UncoveredCorners())
             for (int y = c.Top; y < c.Bottom; ++y)
                 for (int x = c.Left; x < c.Right; ++x)
                     m_Frame.SetPixel(x, y, i < m_Underlay.size() ? m_Underlay[i++] : ColorToPixel(kShadowColor));
@@ -500,10 +506,10 @@ void TPopupMenu::Popup(int x, int y)
             rows.push_back(m_Items->Items(i));
     if (rows.empty())
         return;
-    // The form the menu belongs to loses the mouse to the menu, as a window
-    // does when a menu takes the capture.
+    // The window of the form that holds the menu owns the popup window and
+    // loses the mouse to it, as a window does when a menu takes the capture.
     TForm* ownerForm = nullptr;
-    if (auto* c = dynamic_cast<TControl*>(m_PopupComponent))
+    if (auto* c = dynamic_cast<TControl*>(Owner()))
         ownerForm = c->TopLevelForm();
     if (!ownerForm)
         ownerForm = Application->MainForm();

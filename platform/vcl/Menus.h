@@ -84,7 +84,8 @@ public:
     // Closes an open menu without choosing anything.
     void Dismiss();
 
-    // The control the menu was opened for by a right click (null from code).
+    // The control whose right click last opened the menu (Popup from code
+    // leaves it as it was).
     TComponent* PopupComponent() const { return m_PopupComponent; }
     void SetPopupComponent(TComponent* component) { m_PopupComponent = component; }
 
