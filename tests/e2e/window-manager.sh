@@ -26,13 +26,7 @@ echo "ok - the window manager keeps it undecorated and above"
 if command -v xcalc >/dev/null; then
   xcalc &
   CALC_PID=$!
-  calc=""
-  for i in $(seq 1 50); do
-    calc=$(xdotool search --name "^Calculator$" 2>/dev/null | head -n 1)
-    [ -n "$calc" ] && break
-    sleep 0.1
-  done
-  [ -n "$calc" ] || e2e_fail "xcalc did not start"
+  calc=$(e2e_wait_window "Calculator$") || e2e_fail "xcalc did not start"
   xdotool windowactivate "$calc" 2>/dev/null
   sleep 0.5
   top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1)

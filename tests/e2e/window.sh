@@ -52,13 +52,7 @@ echo "ok - frame pixels"
 # The Calculator icon starts the calculator (xcalc here, from PATH).
 if command -v xcalc >/dev/null; then
   xdotool mousemove $((x + 215)) $((y + 160)) click 1
-  calc=""
-  for i in $(seq 1 50); do
-    calc=$(xdotool search --name "^Calculator$" 2>/dev/null | head -n 1)
-    [ -n "$calc" ] && break
-    sleep 0.1
-  done
-  [ -n "$calc" ] || e2e_fail "the Calculator icon started no calculator"
+  calc=$(e2e_wait_window "Calculator$") || e2e_fail "the Calculator icon started no calculator"
   pkill -x xcalc
   echo "ok - the Calculator icon starts xcalc"
 fi
