@@ -292,11 +292,6 @@ void TWinControl::BringToFront(TControl* control)
     control->Invalidate();
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height)
-{
-    TControl::SetBounds(left, top, width, height);
-}
-
 namespace {
 int g_AlignmentLocks = 0;
 }

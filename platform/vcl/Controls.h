@@ -170,8 +170,6 @@ public:
     void RemoveControl(TControl* control);
     void BringToFront(TControl* control);
 
-    void SetBounds(int left, int top, int width, int height) override;
-
     // Lays out the aligned children (see the rule in the implementation).
     void Realign();
     void DisableAlign() { ++m_AlignDisabled; }

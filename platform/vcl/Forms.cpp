@@ -323,8 +323,6 @@ void TForm::ControlDestroyed(TControl* control)
     }
     if (m_ClickTarget == control)
         m_ClickTarget = nullptr;
-    if (m_Hover == control)
-        m_Hover = nullptr;
     if (m_UpTarget == control)
         m_UpTarget = nullptr;
 }
@@ -410,7 +408,6 @@ void TForm::HandleEvent(const TNativeEvent& e)
     }
     case K::MouseMove: {
         TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
-        m_Hover = target;
         TCursor cursor = EffectiveCursor(ControlAtPos(e.X, e.Y));
         if (cursor != m_ShownCursor && m_Native) {
             m_ShownCursor = cursor;

@@ -136,7 +136,6 @@ private:
     // Input state.
     TControl* m_Capture = nullptr;
     TControl* m_ClickTarget = nullptr;
-    TControl* m_Hover = nullptr;
     TControl* m_UpTarget = nullptr;
     TCursor m_ShownCursor = TCursor::crDefault;
     friend class TApplication;
