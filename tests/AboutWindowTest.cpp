@@ -434,3 +434,38 @@ TEST_F(AboutWindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(AboutWindow->Panel19->Caption(), "Misc System");
     SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }
+
+TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
+{
+    // No processor data at all: the count in step 3 fails.
+    class Empty : public RegistrySource {
+    public:
+        bool OpenKey(const std::string&, REGSAM) override { return true; }
+        LONG QueryValue(const std::string&, const std::string&, DWORD*, BYTE*, DWORD* cb) override
+        {
+            *cb = 0;
+            return ERROR_SUCCESS;
+        }
+    };
+    auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::make_unique<Empty>());
+    CpuUsageUnitStart();
+    {
+        TApplication app(std::make_unique<THeadlessBackend>());
+        app.CreateForm(AboutWindow);
+        ASSERT_EQ(app.ShownMessages().size(), 1u);
+        EXPECT_EQ(app.ShownMessages()[0], "Unable to locate the \"Processor\" performance object");
+        // Step 1 ran, steps 3 on did not.
+        EXPECT_EQ(AboutWindow->Left(), 745);
+        EXPECT_EQ(AboutWindow->LblProcessorCount->Caption(), "There are 0 processors in your system");
+        EXPECT_EQ(AboutWindow->Panel19->Caption(), "About");
+        AboutWindow->Show();
+        app.ProcessMessages();
+        EXPECT_TRUE(AboutWindow->NativeWindow()->Visible());
+        // The window still works: the up picture steps from the resource's page 8 to page 0.
+        AboutWindow->ChangeNotebookPageClick(AboutWindow->ImgUp);
+        EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
+    }
+    AboutWindow = nullptr;
+    CpuUsageUnitStop();
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+}
