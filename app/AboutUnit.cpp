@@ -85,7 +85,7 @@ void TAboutWindow::FormCreate(TObject*)
     Notebook2->SetPageIndex(0);
     Notebook2PageChanged(this);
     // 5. Page 0, which overwrites the title that step 4 wrote.
-    Notebook1->SetPageIndex(0);
+    Notebook1->SetPageIndex(PageWelcome);
     Notebook1PageChanged(this);
     // 6. Raised pictures, copied from the picture store.
     for (const PictureButton& b : PictureButtons())
@@ -117,7 +117,7 @@ void TAboutWindow::WindowDragMouseDown(TObject*, TMouseButton Button, TShiftStat
     if (Button != TMouseButton::mbLeft)
         return;
     ReleaseCapture();
-    SendMessage(Handle(), WM_SYSCOMMAND, 61458, 0);
+    SendMessage(Handle(), WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
 }
 
 // --- Page navigation ----------------------------------------------------------------
@@ -145,13 +145,13 @@ void TAboutWindow::ChangeNotebookPageClick(TObject* Sender)
     else if (target < 0)
         target = last;
     Notebook1->SetPageIndex(target);
-    if (Notebook1->PageIndex() == 7)
+    if (Notebook1->PageIndex() == PageHelp)
         Panel19->SetCaption(Notebook2->ActivePage() + " " + Notebook1->ActivePage());
 }
 
 void TAboutWindow::Notebook1PageChanged(TObject*)
 {
-    Timer2->SetEnabled(Notebook1->PageIndex() == 2);
+    Timer2->SetEnabled(Notebook1->PageIndex() == PageCpuUsage);
     Panel19->SetCaption(Notebook1->ActivePage());
 }
 
@@ -191,7 +191,7 @@ void TAboutWindow::FormKeyDown(TObject*, std::uint16_t&, TShiftState)
 
 void TAboutWindow::ImgHelpClick(TObject*)
 {
-    Notebook1->SetPageIndex(7);
+    Notebook1->SetPageIndex(PageHelp);
     Notebook2->SetPageIndex(0);
     Notebook2PageChanged(this);
 }

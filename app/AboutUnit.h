@@ -6,6 +6,19 @@
 #include "platform/vcl/PlusMemo.h"
 #include "platform/vcl/StdCtrls.h"
 
+// Page indexes of Notebook1.
+enum AboutPage : int {
+    PageWelcome = 0,
+    PageAbout = 1,
+    PageCpuUsage = 2,
+    PageMiscSystem = 3,
+    PageBitSet = 4,
+    PageSlide = 5,
+    PageTetris = 6,
+    PageHelp = 7,
+    PageFileAssociation = 8,
+};
+
 class TAboutWindow : public TForm {
 public:
     explicit TAboutWindow(TComponent* owner);

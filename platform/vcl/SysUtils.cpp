@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <strings.h>
 
 std::string IntToStr(long long value) { return std::to_string(value); }
@@ -119,4 +121,28 @@ std::string ParamStr0()
     if (n <= 0)
         return {};
     return std::string(buf, static_cast<size_t>(n));
+}
+
+namespace {
+std::mt19937_64& Generator()
+{
+    static std::mt19937_64 generator{5489u};
+    return generator;
+}
+} // namespace
+
+void Randomize()
+{
+    Generator().seed(static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void RandSeed(unsigned long long seed) { Generator().seed(seed); }
+
+int Random(int n)
+{
+    if (n < 1)
+        return 0;
+    // Uniform without modulo bias.
+    return std::uniform_int_distribution<int>(0, n - 1)(Generator());
 }

@@ -27,5 +27,12 @@ std::string AnsiCharToUtf8(unsigned char code);
 // The Windows-1252 code of a Unicode code point; 63 ('?') when it has none.
 unsigned char UnicodeToAnsi(char32_t codePoint);
 
+// The program's one pseudo-random generator. Randomize seeds it from the clock;
+// Random(n) gives a uniform integer from 0 to n - 1 (0 when n < 1).
+void Randomize();
+int Random(int n);
+// Seeds the generator with a fixed value, for tests that replay a deal.
+void RandSeed(unsigned long long seed);
+
 // Full path of the running executable.
 std::string ParamStr0();
