@@ -85,8 +85,6 @@ TEST(FontResolve, WindowsFamiliesMapToTheInstalledFonts)
         {"MS Sans Serif", -11, 0, "sserife.fon", 11, true, true},
         {"ms sans serif", -16, fsBold, "sserife.fon", 16, true, true},
         {"MS Sans Serif", 16, 0, "sserife.fon", 13, true, true},  // a 16-pixel cell: the 13-pixel strike
-        {"MS Sans Serif", -12, 0, "LiberationSans-Regular.ttf", 12, false, false},
-        {"MS Sans Serif", -15, fsBold, "LiberationSans-Bold.ttf", 15, false, false},
         {"Arial", -24, fsBold, "LiberationSans-Bold.ttf", 24, false, false},
         {"Arial", -13, fsItalic, "LiberationSans-Italic.ttf", 13, false, false},
         {"Arial Narrow", -24, fsBold, "LiberationSansNarrow-Bold.ttf", 24, false, false},
@@ -106,6 +104,39 @@ TEST(FontResolve, WindowsFamiliesMapToTheInstalledFonts)
     }
     if (!WineFontsInstalled())
         GTEST_SKIP() << kWineSansSerif << " is missing (package fonts-wine): the bitmap cases were not checked";
+}
+
+TEST(FontResolve, MsSansSerifTakesTheLargestStrikeNotAboveTheHeight)
+{
+    if (!WineFontsInstalled())
+        GTEST_SKIP() << kWineSansSerif << " is missing (package fonts-wine)";
+    // The strikes: em 11 (cell 13), em 13 (cell 16), em 16 (cell 20). A negative
+    // height is compared with the em, a positive one with the cell; 0 = no strike
+    // fits and the outline face stands in at the asked size.
+    struct Case {
+        int Height;
+        TFontStyles Style;
+        int StrikeEm;
+    } cases[] = {
+        {-8, 0, 0},  {-10, 0, 0}, {-11, 0, 11}, {-12, 0, 11},      {-13, 0, 13}, {-14, 0, 13},
+        {-15, 0, 13}, {-15, fsBold, 13}, {-16, 0, 16}, {-19, 0, 16}, {-40, fsItalic, 16},
+        {12, 0, 0},  {13, 0, 11}, {15, 0, 11},  {16, 0, 13},       {19, 0, 13},  {20, 0, 16},
+    };
+    for (const Case& c : cases) {
+        const TResolvedFont r = ResolveFont(MakeFont("MS Sans Serif", c.Height, c.Style));
+        const std::string what = "height " + std::to_string(c.Height) + (c.Style ? " styled" : "");
+        if (c.StrikeEm == 0) {
+            EXPECT_FALSE(r.Bitmap) << what << ": expected the outline face, got " << r.File;
+            EXPECT_EQ(FileName(r.File).rfind("LiberationSans-", 0), 0u) << what << ": got " << r.File;
+            if (c.Height < 0) {
+                EXPECT_EQ(r.PixelSize, -c.Height) << what;
+            }
+        } else {
+            EXPECT_TRUE(r.Bitmap) << what << ": expected the " << c.StrikeEm << "-pixel strike, got " << r.File;
+            EXPECT_EQ(FileName(r.File), "sserife.fon") << what;
+            EXPECT_EQ(r.PixelSize, c.StrikeEm) << what;
+        }
+    }
 }
 
 TEST(FontResolve, BoldIsSynthesisedOnlyWhereTheFaceHasNone)
@@ -142,8 +173,11 @@ TEST(FontTextOut, GlyphsLandInsideTheirCellOnTheBaseline)
             measure.Font = font;
             const TFontMetrics m = measure.Metrics();
             const std::string what = std::string(family) + " " + std::to_string(height);
+            // The em drawn: the asked one, or a smaller bitmap strike's.
+            const int em = ResolveFont(font).PixelSize;
+            EXPECT_LE(em, -height) << what;
             EXPECT_EQ(m.Height, m.Ascent + m.Descent) << what;
-            EXPECT_GE(m.Height, -height) << what;
+            EXPECT_GE(m.Height, em) << what;
             const TSize extent = measure.TextExtent("HxH");
             EXPECT_EQ(extent.cy, m.Height) << what;
 
@@ -155,7 +189,7 @@ TEST(FontTextOut, GlyphsLandInsideTheirCellOnTheBaseline)
             EXPECT_EQ(ink.Intersect(cell), ink) << what << ": ink " << Describe(ink) << " outside cell " << Describe(cell);
             EXPECT_EQ(InkBounds(b, true).Bottom, 7 + m.Ascent) << what << ": baseline";
             // Capitals reach most of the way up the em, not beyond the ascent.
-            EXPECT_LE(ink.Top, 7 + m.Ascent - (-height) * 6 / 10) << what << ": capital height";
+            EXPECT_LE(ink.Top, 7 + m.Ascent - em * 6 / 10) << what << ": capital height";
 
             // A descender goes below the baseline and stays in the cell.
             const TRect g = InkBounds(Render(font, "g", 10, 7));

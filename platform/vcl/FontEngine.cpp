@@ -29,9 +29,11 @@
 // font at all, text is drawn as boxes, so a missing font never hides text.
 //
 // Sizes follow GDI: a negative Height is the em height in pixels, a positive one
-// the cell height (ascent + descent, internal leading included). A bitmap strike
-// matches when its em height (pixel height less internal leading) or its cell
-// height is the asked one.
+// the cell height (ascent + descent, internal leading included). MS Sans Serif
+// takes its strikes as a raster font mapper does: the largest strike whose em
+// height (pixel height less internal leading), or cell height for a positive
+// Height, is not above the asked one; Liberation Sans only when every strike is
+// larger than that.
 
 namespace {
 
@@ -408,10 +410,18 @@ FaceSize* Engine::Resolve(const TFont& font)
 
     const char* family = kFallbackFamily;
     if (name == "ms sans serif") {
+        // Largest fitting strike first; a strike that fails to open gives way to
+        // the next smaller one.
+        const auto size = [&](const Strike& s) { return height < 0 ? s.Em : s.Cell; };
+        std::vector<const Strike*> fitting;
         for (const Strike& s : WineStrikes())
-            if (height < 0 ? s.Em == -height : s.Cell == height)
-                if (auto face = OpenStrike(s, bold, italic))
-                    return Share(std::move(face));
+            if (size(s) <= std::abs(height))
+                fitting.push_back(&s);
+        std::stable_sort(fitting.begin(), fitting.end(),
+                         [&](const Strike* a, const Strike* b) { return size(*a) > size(*b); });
+        for (const Strike* s : fitting)
+            if (auto face = OpenStrike(*s, bold, italic))
+                return Share(std::move(face));
     } else {
         for (const FamilyAlias& alias : kFamilies)
             if (name == alias.Windows)
