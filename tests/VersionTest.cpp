@@ -571,7 +571,7 @@ TEST(BuiltVersionBlock, TheTestBinaryCarriesTheProgramsBlock)
         "        Company Name = Quillmere Developers",
         "        File Version = 1.0.0.0",
         "     Product Version = 1.0.0.0",
-        "           Copyright = Copyright (C) 2026 Quillmere Developers",
+        "           Copyright = (C) 2026 Quillmere",
         "       Internal Name = quillmere",
         "   Original Filename = quillmere",
         "         Description = Quillmere about window",
@@ -620,4 +620,54 @@ TEST(VersionList, WithoutTheAboutWindowOnlyTheListIsFilled)
     FillVersionList(&list);
     ASSERT_EQ(list.Items().Count(), 9);
     EXPECT_EQ(list.Items()[2], "        File Version = 1.0.0.0");
+}
+
+// The about page as drawn: the note in its four rows and every version row whole.
+TEST_F(VersionListPage, TheNoteAndEveryRowFitTheirControls)
+{
+    AboutWindow->Notebook1->SetPageIndex(1);
+    App->ProcessMessages();
+    const TPixelBuffer& screen = Window()->Screen;
+    const auto inkAt = [&](int x, int y) { return (screen.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+
+    // The note's lines are not wrapped: three bands of ink with the empty line
+    // between the second and the third.
+    auto* memo = dynamic_cast<TMemo*>(AboutWindow->FindComponent("Memo5"));
+    ASSERT_NE(memo, nullptr);
+    TCanvas measure;
+    measure.Font = memo->Font();
+    EXPECT_EQ(memo->DisplayLines(measure), memo->Lines().Lines());
+    const TRect note = memo->VisibleRectInForm();
+    std::vector<std::pair<int, int>> bands;  // first and last row of each band
+    for (int y = note.Top; y < note.Bottom; ++y) {
+        bool ink = false;
+        for (int x = note.Left; x < note.Right && !ink; ++x)
+            ink = inkAt(x, y);
+        if (ink && (bands.empty() || bands.back().second != y - 1))
+            bands.push_back({y, y});
+        else if (ink)
+            bands.back().second = y;
+    }
+    const int lineHeight = measure.Metrics().Height;
+    ASSERT_EQ(bands.size(), 3u) << "the note is drawn in " << bands.size() << " bands of ink";
+    EXPECT_GT(bands[2].first - bands[1].first, lineHeight) << "no empty line before the last";
+
+    // Each row's ink reaches into its last character: a row cut at the list's
+    // edge stops short of it.
+    TListBox* list = AboutWindow->ListBox1;
+    const TRect box = list->VisibleRectInForm();
+    measure.Font = list->Font();
+    for (int i = 0; i < list->Items().Count(); ++i) {
+        const std::string& row = list->Items()[i];
+        const int top = box.Top + i * list->ItemHeight();
+        int right = -1;
+        for (int y = top; y < top + list->ItemHeight(); ++y)
+            for (int x = box.Left; x < box.Right; ++x)
+                if (inkAt(x, y))
+                    right = std::max(right, x);
+        const int textRight = box.Left + 2 + measure.TextWidth(row);
+        const int lastCell = measure.TextWidth(row.substr(row.size() - 1));
+        EXPECT_LE(textRight, box.Right) << "row " << i << " \"" << row << "\" ends at " << textRight;
+        EXPECT_GT(right, textRight - lastCell) << "row " << i << " \"" << row << "\": ink ends at " << right;
+    }
 }
