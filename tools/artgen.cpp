@@ -17,7 +17,8 @@
 //   - the tab-bar push buttons (88 x 29, "Up" and "Down"),
 //   - the nine program icons of the welcome page (80 x 111),
 //   - the four JPEG strips of the picture frame around the CPU memo,
-//   - the window icon (32 x 32, 16 colours).
+//   - the window icon (32 x 32, 16 colours),
+//   - the game window's speed-button pictures and its icon.
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,7 @@
 
 #include "tools/artgen_font.h"
 #include "tools/artgen_frame.h"
+#include "tools/artgen_game.h"
 #include "tools/artgen_icons.h"
 #include "tools/artgen_image.h"
 
@@ -285,6 +287,12 @@ void Generate(const std::filesystem::path& out, const std::string& fontPath)
     Save(pictures / "FrameBottom.jpg", EncodeJpeg(frame.bottom, kJpegQuality));
 
     Save(icon / "Quillmere.ico", EncodeIcon4(DrawWindowIcon(), kIconTransparent));
+
+    Save(pictures / "SpeedLeft.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Left)));
+    Save(pictures / "SpeedRight.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Right)));
+    Save(pictures / "SpeedDown.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Down)));
+    Save(pictures / "SpeedRotate.bmp", EncodeBmp24(DrawRotateGlyph()));
+    Save(icon / "TetrisIcon.ico", EncodeIcon4(DrawGameWindowIcon(), kIconTransparent));
 }
 
 } // namespace

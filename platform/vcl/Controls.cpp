@@ -152,6 +152,14 @@ void TControl::RequestParentRealign()
         m_Parent->Realign();
 }
 
+bool TControl::HintShown() const
+{
+    const TControl* c = this;
+    while (c->m_ParentShowHint && c->m_Parent)
+        c = c->m_Parent;
+    return c->m_ShowHint;
+}
+
 bool TControl::Showing() const
 {
     for (const TControl* c = this; c; c = c->m_Parent)
@@ -381,6 +389,16 @@ TControl* TWinControl::ControlAtPos(int x, int y)
         return c;
     }
     return this;
+}
+
+bool TWinControl::DialogChar(char32_t ch)
+{
+    // A child may free controls when it acts; walk a copy.
+    std::vector<TControl*> children = m_Controls;
+    for (TControl* c : children)
+        if (c->DialogChar(ch))
+            return true;
+    return false;
 }
 
 // --- The 1990 look -------------------------------------------------------------

@@ -72,7 +72,13 @@ public:
     const std::string& Hint() const { return m_Hint; }
     void SetHint(const std::string& hint) { m_Hint = hint; }
     bool ShowHint() const { return m_ShowHint; }
-    void SetShowHint(bool v) { m_ShowHint = v; }
+    // Setting ShowHint stops the control from taking its parent's.
+    void SetShowHint(bool v) { m_ShowHint = v; m_ParentShowHint = false; }
+    bool ParentShowHint() const { return m_ParentShowHint; }
+    void SetParentShowHint(bool v) { m_ParentShowHint = v; }
+    // Whether the hint shows as a tooltip: ShowHint, or the parent's while
+    // ParentShowHint holds.
+    bool HintShown() const;
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor) { m_Cursor = cursor; }
     TPopupMenu* PopupMenu() const { return m_PopupMenu; }
@@ -110,6 +116,10 @@ public:
     void DispatchMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
     void DispatchClick() { Click(); }
     void DispatchDblClick() { DblClick(); }
+    // An Alt+letter typed on the form: a control whose caption has that letter
+    // as its accelerator acts and returns true. Windowed controls ask their
+    // children in turn.
+    virtual bool DialogChar(char32_t ch) { (void)ch; return false; }
     // True when the wheel was used; otherwise the parent gets it.
     virtual bool MouseWheel(int delta, int x, int y) { (void)delta; (void)x; (void)y; return false; }
 
@@ -145,6 +155,7 @@ private:
     std::string m_Caption;
     std::string m_Hint;
     bool m_ShowHint = false;
+    bool m_ParentShowHint = true;
     TCursor m_Cursor = TCursor::crDefault;
     TPopupMenu* m_PopupMenu = nullptr;
 };
@@ -183,6 +194,7 @@ public:
     // the mouse: hidden children are skipped, disabled ones pass the press to
     // their parent. Returns this control when no child is hit.
     TControl* ControlAtPos(int x, int y);
+    bool DialogChar(char32_t ch) override;
 
     // The window handle: the control itself (top-level forms create their
     // native window when it is first asked for).

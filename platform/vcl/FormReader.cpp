@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/vcl/Bevel.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PlusMemo.h"
@@ -242,6 +244,8 @@ const std::map<std::string, Factory>& Factories()
         {"TNotebook", [](TComponent* o) { return new TNotebook(o); }},
         {"TPage", [](TComponent* o) { return new TPage(o); }},
         {"TTimer", [](TComponent* o) { return new TTimer(o); }},
+        {"TSpeedButton", [](TComponent* o) { return new TSpeedButton(o); }},
+        {"TBevel", [](TComponent* o) { return new TBevel(o); }},
         {"TPopupMenu", [](TComponent* o) { return new TPopupMenu(o); }},
         {"TMenuItem", [](TComponent* o) { return new TMenuItem(o); }},
     };
@@ -381,6 +385,7 @@ bool ApplyControlProperty(const Context& ctx, TControl* c, const TFormProperty& 
     else if (n == "Caption") c->SetCaption(StringValue(ctx, p));
     else if (n == "Hint") c->SetHint(StringValue(ctx, p));
     else if (n == "ShowHint") c->SetShowHint(BoolValue(ctx, p));
+    else if (n == "ParentShowHint") c->SetParentShowHint(BoolValue(ctx, p));
     else if (n == "Visible") c->SetVisible(BoolValue(ctx, p));
     else if (n == "Enabled") c->SetEnabled(BoolValue(ctx, p));
     else if (n == "Cursor")
@@ -460,6 +465,34 @@ bool ApplyClassProperty(Context& ctx, TComponent* comp, const TFormProperty& p)
         if (n == "Center") { image->SetCenter(BoolValue(ctx, p)); return true; }
         if (n == "Transparent") { image->SetTransparent(BoolValue(ctx, p)); return true; }
         if (n == "AutoSize") { image->SetAutoSize(BoolValue(ctx, p)); return true; }
+    }
+    if (auto* button = dynamic_cast<TSpeedButton*>(comp)) {
+        if (n == "Glyph") {
+            TBitmap glyph;
+            try {
+                LoadPictureResource(glyph, StringValue(ctx, p));
+            } catch (const Exception& e) {
+                Fail(ctx, p.Line, e.Message());
+            }
+            button->SetGlyph(glyph);
+            return true;
+        }
+        if (n == "NumGlyphs") { button->SetNumGlyphs(IntValue(ctx, p)); return true; }
+    }
+    if (auto* bevel = dynamic_cast<TBevel*>(comp)) {
+        if (n == "Shape") {
+            bevel->SetShape(EnumValue<TBevelShape>(
+                ctx, p, {{"bsBox", TBevelShape::bsBox}, {"bsFrame", TBevelShape::bsFrame},
+                         {"bsTopLine", TBevelShape::bsTopLine}, {"bsBottomLine", TBevelShape::bsBottomLine},
+                         {"bsLeftLine", TBevelShape::bsLeftLine}, {"bsRightLine", TBevelShape::bsRightLine},
+                         {"bsSpacer", TBevelShape::bsSpacer}}));
+            return true;
+        }
+        if (n == "Style") {
+            bevel->SetStyle(EnumValue<TBevelStyle>(ctx, p, {{"bsLowered", TBevelStyle::bsLowered},
+                                                            {"bsRaised", TBevelStyle::bsRaised}}));
+            return true;
+        }
     }
     if (auto* memo = dynamic_cast<TMemo*>(comp)) {
         if (n == "Lines.Strings") { SetLines(ctx, memo->Lines(), p); return true; }

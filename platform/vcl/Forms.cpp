@@ -198,20 +198,58 @@ void TForm::Release()
 
 // --- TForm: painting -------------------------------------------------------------
 
+namespace {
+
+// Adds a rectangle to a list, merged with one it overlaps or touches; a long
+// list collapses into one.
+void AddMergedRect(std::vector<TRect>& list, TRect r)
+{
+    if (r.IsEmpty())
+        return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
+            if (!grown.Intersect(r).IsEmpty()) {
+                r = it->Union(r);
+                list.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    list.push_back(r);
+    if (list.size() > 16) {
+        TRect all;
+        for (const TRect& d : list)
+            all = all.Union(d);
+        list.assign(1, all);
+    }
+}
+
+} // namespace
+
+
 TCanvas& TForm::Canvas()
 {
     TForm* top = TopLevelForm();
-    if (!m_Canvas)
+    if (!m_Canvas) {
         m_Canvas = std::make_unique<TCanvas>();
+        // Drawing outside the paint cycle is presented at the end of the loop
+        // turn, rectangle by rectangle as drawn; inside it, the cycle presents.
+        m_Canvas->OnDrawn = [this](const TRect& r) {
+            TForm* form = TopLevelForm();
+            if (form && !form->m_Painting)
+                AddMergedRect(form->m_DrawnOutsidePaint, r);
+        };
+    }
+    if (m_InOnPaint)
+        return *m_Canvas;
     m_Canvas->Font = Font();
     m_Canvas->Brush.Color = Color();
     if (top && top->m_Frame.Width() > 0) {
-        TRect visible = VisibleRectInForm();
         TRect r = RectInForm();
-        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, visible);
-        // Drawing outside the paint cycle is shown at the end of the loop turn.
-        if (!top->m_Painting)
-            top->m_DrawnOutsidePaint = top->m_DrawnOutsidePaint.Union(visible);
+        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, VisibleRectInForm());
     } else {
         m_Canvas->SetTarget(nullptr, {0, 0}, {});
     }
@@ -225,26 +263,7 @@ void TForm::InvalidateRect(const TRect& r)
             top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
         return;
     }
-    TRect clipped = r.Intersect(ClientRect());
-    if (clipped.IsEmpty())
-        return;
-    // Merge with an overlapping or touching rectangle; a long list collapses into one.
-    for (auto it = m_Dirty.begin(); it != m_Dirty.end(); ++it) {
-        TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
-        if (!grown.Intersect(clipped).IsEmpty()) {
-            TRect merged = it->Union(clipped);
-            m_Dirty.erase(it);
-            InvalidateRect(merged);
-            return;
-        }
-    }
-    m_Dirty.push_back(clipped);
-    if (m_Dirty.size() > 16) {
-        TRect all;
-        for (const TRect& d : m_Dirty)
-            all = all.Union(d);
-        m_Dirty.assign(1, all);
-    }
+    AddMergedRect(m_Dirty, r.Intersect(ClientRect()));
 }
 
 void TForm::Paint(TCanvas& canvas)
@@ -255,7 +274,9 @@ void TForm::Paint(TCanvas& canvas)
         // OnPaint draws on the form's canvas, clipped as this paint is.
         TCanvas& formCanvas = Canvas();
         formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.Clip());
+        m_InOnPaint = true;
         Application->SafeCall([&] { OnPaint(this); });
+        m_InOnPaint = false;
     }
 }
 
@@ -295,17 +316,22 @@ void TForm::PaintPending()
     }
     if (!m_Native || m_Painting)
         return;
-    if (m_Dirty.empty() && m_DrawnOutsidePaint.IsEmpty())
+    if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
         return;
     m_Painting = true;
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
     for (const TRect& r : rects)
         PaintControl(this, r, {0, 0});
-    if (!m_DrawnOutsidePaint.IsEmpty()) {
-        rects.push_back(m_DrawnOutsidePaint);
-        m_DrawnOutsidePaint = {};
+    // Drawn rectangles that a repainted one covers need no second present.
+    for (const TRect& d : m_DrawnOutsidePaint) {
+        bool covered = false;
+        for (const TRect& r : rects)
+            covered = covered || r.Union(d) == r;
+        if (!covered)
+            rects.push_back(d);
     }
+    m_DrawnOutsidePaint.clear();
     m_Painting = false;
     for (const TRect& r : rects)
         m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
@@ -455,6 +481,11 @@ void TForm::DeliverKey(const TNativeEvent& e)
         std::uint16_t key = e.Key;
         if (OnKeyDown)
             OnKeyDown(this, key, e.Shift);
+        // Alt with a letter or digit is a dialog character: the control whose
+        // caption carries that accelerator acts.
+        const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+        if (letter && (e.Shift & ssAlt) && !(e.Shift & ssCtrl))
+            DialogChar(static_cast<char32_t>(key >= 'A' && key <= 'Z' ? key + 32 : key));
     } else if (e.Type == K::KeyUp) {
         std::uint16_t key = e.Key;
         if (OnKeyUp)

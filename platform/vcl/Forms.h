@@ -70,8 +70,8 @@ public:
     TKeyPressEvent OnKeyPress;
 
     // The canvas of the form's client area, for drawing outside a paint cycle
-    // (also the canvas OnPaint draws on). What is drawn is shown at the end of
-    // the loop turn.
+    // (also the canvas OnPaint draws on). What is drawn outside a paint cycle is
+    // shown at the end of the loop turn: only the rectangles drawn, not the form.
     TCanvas& Canvas();
 
     // --- The paint cycle of a top-level form ---
@@ -128,9 +128,11 @@ private:
     TPixelBuffer m_Frame;
     std::unique_ptr<TCanvas> m_Canvas;
     std::vector<TRect> m_Dirty;
-    TRect m_DrawnOutsidePaint;
+    // What the form's canvas drew outside a paint cycle, to be presented as is.
+    std::vector<TRect> m_DrawnOutsidePaint;
     long long m_PresentedPixels = 0;
     bool m_Painting = false;
+    bool m_InOnPaint = false; // OnPaint runs: its canvas keeps the paint's clip
     bool m_Created = false;
     TRect m_RestoredBounds;
     // Input state.

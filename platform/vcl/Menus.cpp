@@ -131,54 +131,6 @@ constexpr const char* kCheckGlyph[] = {
 };
 constexpr int kCheckSize = 7;
 
-size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
-
-char32_t DecodeUtf8(const std::string& s)
-{
-    if (s.empty())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = std::min(Utf8Length(p[0]), s.size());
-    char32_t cp = n == 1 ? p[0] : n == 2 ? (p[0] & 0x1Fu) : n == 3 ? (p[0] & 0x0Fu) : (p[0] & 0x07u);
-    for (size_t i = 1; i < n; ++i)
-        cp = (cp << 6) | (p[i] & 0x3Fu);
-    return cp;
-}
-
-char32_t FoldCase(char32_t c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    // Latin-1 capitals (but not the multiplication sign) fold as Windows-1252 does.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 32;
-    return c;
-}
-
-// The caption's accelerator: the text shown before it and the letter that a
-// single '&' marks. False when the caption has none.
-bool FindAccel(const std::string& caption, std::string& before, std::string& letter)
-{
-    std::string shown;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            shown += caption[i];
-            continue;
-        }
-        if (i + 1 >= caption.size())
-            return false;
-        if (caption[i + 1] == '&') {
-            shown += '&';
-            ++i;
-            continue;
-        }
-        before = shown;
-        letter = caption.substr(i + 1, Utf8Length(static_cast<unsigned char>(caption[i + 1])));
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TPopupMenu::TMenuWindow {
@@ -293,8 +245,8 @@ public:
         std::vector<int> rows;
         for (size_t i = 0; i < Rows.size(); ++i) {
             std::string before, letter;
-            if (Rows[i]->Enabled() && FindAccel(Rows[i]->Caption(), before, letter) &&
-                FoldCase(DecodeUtf8(letter)) == FoldCase(typed))
+            if (Rows[i]->Enabled() && TextLayout::FindAccel(Rows[i]->Caption(), before, letter) &&
+                TextLayout::FoldCase(TextLayout::DecodeUtf8(letter)) == TextLayout::FoldCase(typed))
                 rows.push_back(static_cast<int>(i));
         }
         return rows;
@@ -396,7 +348,7 @@ private:
         const int ty = r.Top + (m_RowHeight - m_Cell) / 2;
         canvas.TextOut(tx, ty, TextLayout::StripAccel(item->Caption()));
         std::string before, letter;
-        if (FindAccel(item->Caption(), before, letter)) {
+        if (TextLayout::FindAccel(item->Caption(), before, letter)) {
             const int ux = tx + canvas.TextWidth(before);
             canvas.Brush.Style = TBrushStyle::Solid;
             canvas.Brush.Color = ink;
