@@ -6,6 +6,7 @@
 #include "platform/win32/User.h"
 #include "sysinfo/AboutUtil_U.h"
 #include "sysinfo/CpuUsage_U.h"
+#include "tetris/Tetris1.h"
 
 TAboutWindow* AboutWindow = nullptr;
 
@@ -103,10 +104,19 @@ void TAboutWindow::FormCreate(TObject*)
     DrawBitSet(255);
     // 12. The first CPU figures, before the timer runs.
     Timer2Timer(this);
+    // 14. The game window, docked in its page's panel and centred there by its
+    // outer size (369 wide in 370: left 1).
+    TetrisWindow = CreateForm<TTetrisWindow>(Application);
+    TetrisWindow->SetParent(PnlTetrisParent);
+    TetrisWindow->SetTop((PnlTetrisParent->Height() / 2) - (TetrisWindow->Height() / 2));
+    TetrisWindow->SetLeft((PnlTetrisParent->Width() / 2) - (TetrisWindow->Width() / 2));
 }
 
 void TAboutWindow::FormClose(TObject*, TCloseAction& Action)
 {
+    // 3. The game window saves its placement as it closes.
+    if (TetrisWindow)
+        TetrisWindow->Close();
     Action = TCloseAction::caFree;
 }
 
@@ -181,10 +191,12 @@ void TAboutWindow::ImgDownMouseUp(TObject* Sender, TMouseButton, TShiftState, in
         }
 }
 
-void TAboutWindow::FormKeyDown(TObject*, std::uint16_t&, TShiftState)
+void TAboutWindow::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift)
 {
-    // Key-downs go to the game window while the "Tetris" page is shown; the
-    // game window arrives with its own unit.
+    // Key-downs go to the game window while the "Tetris" page is shown, and on
+    // to whatever else sees them.
+    if (Notebook1->PageIndex() == PageTetris && TetrisWindow)
+        TetrisWindow->FormKeyDown(Sender, Key, Shift);
 }
 
 // --- Help pages -------------------------------------------------------------------
