@@ -107,21 +107,28 @@ TWinControl* TForm::Handle()
 void TForm::SetVisible(bool visible)
 {
     bool was = Visible();
+    // A top-level form tells its docked forms only once its window shows.
+    m_InSetVisible = IsTopLevel();
     TControl::SetVisible(visible);
-    if (!IsTopLevel() || !m_Created)
+    m_InSetVisible = false;
+    if (!IsTopLevel())
         return;
-    if (visible) {
-        Handle();
-        m_Native->Show();
-        InvalidateRect(ClientRect());
-        PaintPending();
-        if (!was && OnShow)
-            Application->SafeCall([&] { OnShow(this); });
-    } else if (m_Native) {
-        m_Native->Hide();
-        if (was && OnHide)
-            Application->SafeCall([&] { OnHide(this); });
+    if (m_Created) {
+        if (visible) {
+            Handle();
+            m_Native->Show();
+            InvalidateRect(ClientRect());
+            PaintPending();
+            if (!was && OnShow)
+                Application->SafeCall([&] { OnShow(this); });
+        } else if (m_Native) {
+            m_Native->Hide();
+            if (was && OnHide)
+                Application->SafeCall([&] { OnHide(this); });
+        }
     }
+    if (was != visible)
+        TCustomControl::ShowingChanged();
 }
 
 void TForm::SetParent(TWinControl* parent)
@@ -132,8 +139,28 @@ void TForm::SetParent(TWinControl* parent)
         m_Native.reset();
     }
     TCustomControl::SetParent(parent);
-    if (parent && m_Created && Visible() && OnShow)
-        Application->SafeCall([&] { OnShow(this); });
+}
+
+// A docked form is shown and hidden with the controls it sits in: OnShow runs
+// each time it comes into view (its notebook page is shown, say) and OnHide
+// each time it goes out of view.
+void TForm::ShowingChanged()
+{
+    if (IsTopLevel()) {
+        m_DockedShown = false;
+        if (!m_InSetVisible)
+            TCustomControl::ShowingChanged();
+        return;
+    }
+    const bool showing = m_Created && !Destroying() && Showing();
+    if (showing != m_DockedShown) {
+        m_DockedShown = showing;
+        if (showing && OnShow)
+            Application->SafeCall([&] { OnShow(this); });
+        else if (!showing && OnHide && m_Created && !Destroying())
+            Application->SafeCall([&] { OnHide(this); });
+    }
+    TCustomControl::ShowingChanged();
 }
 
 void TForm::SetBounds(int left, int top, int width, int height)

@@ -109,6 +109,7 @@ protected:
     }
     void TextChanged() override;
     void Resized() override;
+    void ShowingChanged() override;
 
 private:
     TComponent* FindRequired(const char* name);
@@ -132,6 +133,8 @@ private:
     long long m_PresentedPixels = 0;
     bool m_Painting = false;
     bool m_Created = false;
+    bool m_InSetVisible = false;
+    bool m_DockedShown = false; // a docked form's OnShow ran and OnHide has not
     TRect m_RestoredBounds;
     // Input state.
     TControl* m_Capture = nullptr;
