@@ -2,8 +2,11 @@
 
 #include "bitset/BitSet_U.h"
 #include "platform/vcl/Handlers.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win32/Launch.h"
 #include "platform/win32/User.h"
+#include "settings/Ini_U.h"
+#include "slide/Slide1.h"
 #include "sysinfo/AboutUtil_U.h"
 #include "sysinfo/CpuUsage_U.h"
 
@@ -103,10 +106,27 @@ void TAboutWindow::FormCreate(TObject*)
     DrawBitSet(255);
     // 12. The first CPU figures, before the timer runs.
     Timer2Timer(this);
+    // 13. The slide window, docked in the "Slide" page and centred there by its client size.
+    SlideWindow = CreateForm<TSlideWindow>(Application);
+    SlideWindow->SetParent(PnlSlideParent);
+    SlideWindow->SetTop(PnlSlideParent->Height() / 2 - SlideWindow->ClientHeight() / 2);
+    SlideWindow->SetLeft(PnlSlideParent->Width() / 2 - SlideWindow->ClientWidth() / 2);
 }
 
 void TAboutWindow::FormClose(TObject*, TCloseAction& Action)
 {
+    if (SlideWindow) {
+        // 1. The sound switch. A refused write is shown once and the close goes
+        // on: a read-only folder must not keep the program open for good.
+        try {
+            SettingsWriteBool("Options", "SlideSound", SlideWindow->Sound1->Checked());
+        } catch (const Exception& e) {
+            Application->ShowException(e);
+            SlideWindow->SoundWriteReported = true;
+        }
+        // 2. Its own close handler stores the switch again and frees it.
+        SlideWindow->Close();
+    }
     Action = TCloseAction::caFree;
 }
 

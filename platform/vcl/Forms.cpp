@@ -7,6 +7,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win32/MMSystem.h"
 
 TApplication* Application = nullptr;
 
@@ -495,9 +496,25 @@ void TForm::DeliverKey(const TNativeEvent& e)
 
 // --- TApplication -----------------------------------------------------------------
 
-TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr), m_Backend(std::move(backend))
+namespace {
+
+class TBackendSoundSink final : public TSoundSink {
+public:
+    explicit TBackendSoundSink(TBackend& backend) : m_Backend(backend) {}
+    void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Backend.PlayWave(data, size); }
+    void StopSound() override { m_Backend.StopSound(); }
+
+private:
+    TBackend& m_Backend;
+};
+
+} // namespace
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), m_Backend(std::move(backend)), m_SoundSink(std::make_unique<TBackendSoundSink>(*m_Backend))
 {
     Application = this;
+    SetSoundSink(m_SoundSink.get());
 }
 
 TApplication::~TApplication()
@@ -508,6 +525,8 @@ TApplication::~TApplication()
         delete Components(ComponentCount() - 1);
     if (Application == this)
         Application = nullptr;
+    if (CurrentSoundSink() == m_SoundSink.get())
+        SetSoundSink(nullptr);
 }
 
 void TApplication::Run()

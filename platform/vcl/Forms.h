@@ -10,6 +10,7 @@
 #include "platform/vcl/Controls.h"
 
 class TTimer;
+class TSoundSink;
 struct THandler;
 using THandlerTable = std::map<std::string, THandler>;
 
@@ -220,6 +221,8 @@ private:
     void PaintAll();
 
     std::unique_ptr<TBackend> m_Backend;
+    // Passes the sounds of sndPlaySoundA to the backend's audio.
+    std::unique_ptr<TSoundSink> m_SoundSink;
     TForm* m_MainForm = nullptr;
     bool m_Terminated = false;
     std::vector<TForm*> m_TopLevel;
