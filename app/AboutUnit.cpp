@@ -2,8 +2,11 @@
 
 #include "bitset/BitSet_U.h"
 #include "platform/vcl/Handlers.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win32/Launch.h"
 #include "platform/win32/User.h"
+#include "settings/Ini_U.h"
+#include "slide/Slide1.h"
 #include "sysinfo/AboutUtil_U.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
@@ -104,6 +107,11 @@ void TAboutWindow::FormCreate(TObject*)
     DrawBitSet(255);
     // 12. The first CPU figures, before the timer runs.
     Timer2Timer(this);
+    // 13. The slide window, docked in the "Slide" page and centred there by its client size.
+    SlideWindow = CreateForm<TSlideWindow>(Application);
+    SlideWindow->SetParent(PnlSlideParent);
+    SlideWindow->SetTop(PnlSlideParent->Height() / 2 - SlideWindow->ClientHeight() / 2);
+    SlideWindow->SetLeft(PnlSlideParent->Width() / 2 - SlideWindow->ClientWidth() / 2);
     // 14. The game window, docked in its page's panel and centred there by its
     // outer size (369 wide in 370: left 1).
     TetrisWindow = CreateForm<TTetrisWindow>(Application);
@@ -114,9 +122,30 @@ void TAboutWindow::FormCreate(TObject*)
 
 void TAboutWindow::FormClose(TObject*, TCloseAction& Action)
 {
-    // 3. The game window saves its placement as it closes.
-    if (TetrisWindow)
-        TetrisWindow->Close();
+    bool refused = false;
+    if (SlideWindow) {
+        // 1. The sound switch. A refused write is shown once and the close goes
+        // on: a read-only folder must not keep the program open for good.
+        try {
+            SettingsWriteBool("Options", "SlideSound", SlideWindow->Sound1->Checked());
+        } catch (const Exception& e) {
+            Application->ShowException(e);
+            SlideWindow->SoundWriteReported = true;
+            refused = true;
+        }
+        // 2. Its own close handler stores the switch again and frees it.
+        SlideWindow->Close();
+    }
+    // 3. The game window saves its placement as it closes. A refused write is
+    // shown, unless the sound switch's was, and the close goes on.
+    if (TetrisWindow) {
+        try {
+            TetrisWindow->Close();
+        } catch (const Exception& e) {
+            if (!refused)
+                Application->ShowException(e);
+        }
+    }
     Action = TCloseAction::caFree;
 }
 

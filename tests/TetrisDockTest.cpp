@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "platform/win32/User.h"
-#include "settings/Ini_U.h"
-#include "tests/IniTestSupport.h"
 #include "tetris/Tetris1.h"
 
 namespace {
@@ -16,14 +14,8 @@ class TetrisDockTest : public AboutWindowTest {
 protected:
     void SetUp() override
     {
-        SetSettingsExecutablePath(Dir.File("quillmere"));
         std::memset(Glass, 0, sizeof Glass);
         AboutWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        AboutWindowTest::TearDown();
-        SetSettingsExecutablePath("");
     }
     void ShowPage(int page)
     {
@@ -55,8 +47,6 @@ protected:
         Backend->Advance(550);
         App->ProcessMessages();
     }
-
-    initest::TempDir Dir;
 };
 
 } // namespace
@@ -131,12 +121,12 @@ TEST_F(TetrisDockTest, ClosingTheAboutWindowSavesTheGamePlacement)
 {
     AboutWindow->Close();
     App->ProcessMessages();
-    const std::string ini = initest::ReadFile(Dir.File("quillmere.ini"));
+    const std::string ini = initest::ReadFile(Settings->File("quillmere.ini"));
     for (const char* line : {"[WindowPos\\TetrisWindow]", "Left=1", "Width=369", "Height=337"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
     // At the next start docking replaces whatever position was restored.
     Stop();
-    initest::WriteFile(Dir.File("quillmere.ini"), "[WindowPos\\TetrisWindow]\nTop=5\nLeft=7\nWidth=100\nHeight=90\n");
+    initest::WriteFile(Settings->File("quillmere.ini"), "[WindowPos\\TetrisWindow]\nTop=5\nLeft=7\nWidth=100\nHeight=90\n");
     Start(1920, 1080);
     EXPECT_EQ(TetrisWindow->Left(), 1);
     EXPECT_EQ(TetrisWindow->Width(), 369);

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/sdl/SdlAudio.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -460,8 +462,7 @@ class SdlBackend : public TBackend {
 public:
     ~SdlBackend() override
     {
-        if (m_Audio)
-            SDL_CloseAudioDevice(m_Audio);
+        m_Audio.Close();
         SDL_Quit();
     }
 
@@ -537,40 +538,8 @@ public:
         return {x, y};
     }
 
-    void PlayWave(const std::uint8_t* data, std::size_t size) override
-    {
-        if (!m_AudioTried) {
-            m_AudioTried = true;
-            m_AudioOk = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        }
-        if (!m_AudioOk || size > 0x7FFFFFFF)
-            return;
-        SDL_AudioSpec spec;
-        Uint8* samples = nullptr;
-        Uint32 length = 0;
-        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
-            return;
-        if (!m_Audio || spec.freq != m_Spec.freq || spec.format != m_Spec.format || spec.channels != m_Spec.channels) {
-            if (m_Audio)
-                SDL_CloseAudioDevice(m_Audio);
-            m_Spec = spec;
-            m_Audio = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
-        }
-        if (m_Audio) {
-            // A new sound stops the one playing.
-            SDL_ClearQueuedAudio(m_Audio);
-            SDL_QueueAudio(m_Audio, samples, length);
-            SDL_PauseAudioDevice(m_Audio, 0);
-        }
-        SDL_FreeWAV(samples);
-    }
-
-    void StopSound() override
-    {
-        if (m_Audio)
-            SDL_ClearQueuedAudio(m_Audio);
-    }
+    void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Audio.Play(data, size); }
+    void StopSound() override { m_Audio.Stop(); }
 
     bool Interactive() const override { return true; }
 
@@ -684,10 +653,7 @@ private:
 
     std::map<Uint32, TNativeWindow*> m_Windows;
     std::deque<TNativeEvent> m_Pending;
-    bool m_AudioTried = false;
-    bool m_AudioOk = false;
-    SDL_AudioDeviceID m_Audio = 0;
-    SDL_AudioSpec m_Spec{};
+    TSdlAudio m_Audio;
 };
 
 } // namespace

@@ -28,6 +28,7 @@ void TControl::SetParent(TWinControl* parent)
     }
     if (parent)
         parent->InsertControl(this);
+    ShowingChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -68,6 +69,7 @@ void TControl::SetVisible(bool visible)
         Invalidate();
     if (m_Align != TAlign::alNone)
         RequestParentRealign();
+    ShowingChanged();
 }
 
 void TControl::SetEnabled(bool enabled)
@@ -266,6 +268,15 @@ TWinControl::~TWinControl()
     // Children owned elsewhere outlive us only as orphans.
     while (!m_Controls.empty())
         m_Controls.back()->SetParent(nullptr);
+}
+
+void TWinControl::ShowingChanged()
+{
+    // A child's handler may add or remove controls: walk a copy.
+    std::vector<TControl*> children = m_Controls;
+    for (TControl* c : children)
+        if (c->IsWindowed() && std::find(m_Controls.begin(), m_Controls.end(), c) != m_Controls.end())
+            c->ShowingChanged();
 }
 
 void TWinControl::InsertControl(TControl* control)

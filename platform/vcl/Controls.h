@@ -136,6 +136,9 @@ protected:
     virtual void TextChanged() {}
     // Asks the parent to lay out its aligned children again.
     void RequestParentRealign();
+    // Called after this control or one of its parents was shown, hidden or
+    // moved to another parent; windowed controls pass it to their children.
+    virtual void ShowingChanged() {}
 
     // The parent's colour and font as they now are; used by ParentColor/ParentFont.
     void InheritFromParent();
@@ -202,6 +205,7 @@ public:
 
 protected:
     void Resized() override { Realign(); }
+    void ShowingChanged() override;
 
 private:
     std::vector<TControl*> m_Controls;

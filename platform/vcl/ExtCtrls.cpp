@@ -177,8 +177,12 @@ void TNotebook::ShowPageQuietly(int index)
     if (index < 0 || index >= PageCount())
         return;
     m_PageIndex = index;
+    // The old page goes before the new one comes, so a docked form that the
+    // new page shows never sees two pages at once.
     for (int i = 0; i < PageCount(); ++i)
-        Page(i)->SetVisible(i == index);
+        if (i != index)
+            Page(i)->SetVisible(false);
+    Page(index)->SetVisible(true);
 }
 
 void TNotebook::SetPageIndex(int index)

@@ -7,6 +7,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win32/MMSystem.h"
 
 TApplication* Application = nullptr;
 
@@ -107,21 +108,28 @@ TWinControl* TForm::Handle()
 void TForm::SetVisible(bool visible)
 {
     bool was = Visible();
+    // A top-level form tells its docked forms only once its window shows.
+    m_InSetVisible = IsTopLevel();
     TControl::SetVisible(visible);
-    if (!IsTopLevel() || !m_Created)
+    m_InSetVisible = false;
+    if (!IsTopLevel())
         return;
-    if (visible) {
-        Handle();
-        m_Native->Show();
-        InvalidateRect(ClientRect());
-        PaintPending();
-        if (!was && OnShow)
-            Application->SafeCall([&] { OnShow(this); });
-    } else if (m_Native) {
-        m_Native->Hide();
-        if (was && OnHide)
-            Application->SafeCall([&] { OnHide(this); });
+    if (m_Created) {
+        if (visible) {
+            Handle();
+            m_Native->Show();
+            InvalidateRect(ClientRect());
+            PaintPending();
+            if (!was && OnShow)
+                Application->SafeCall([&] { OnShow(this); });
+        } else if (m_Native) {
+            m_Native->Hide();
+            if (was && OnHide)
+                Application->SafeCall([&] { OnHide(this); });
+        }
     }
+    if (was != visible)
+        TCustomControl::ShowingChanged();
 }
 
 void TForm::SetParent(TWinControl* parent)
@@ -132,8 +140,28 @@ void TForm::SetParent(TWinControl* parent)
         m_Native.reset();
     }
     TCustomControl::SetParent(parent);
-    if (parent && m_Created && Visible() && OnShow)
-        Application->SafeCall([&] { OnShow(this); });
+}
+
+// A docked form is shown and hidden with the controls it sits in: OnShow runs
+// each time it comes into view (its notebook page is shown, say) and OnHide
+// each time it goes out of view.
+void TForm::ShowingChanged()
+{
+    if (IsTopLevel()) {
+        m_DockedShown = false;
+        if (!m_InSetVisible)
+            TCustomControl::ShowingChanged();
+        return;
+    }
+    const bool showing = m_Created && !Destroying() && Showing();
+    if (showing != m_DockedShown) {
+        m_DockedShown = showing;
+        if (showing && OnShow)
+            Application->SafeCall([&] { OnShow(this); });
+        else if (!showing && OnHide && m_Created && !Destroying())
+            Application->SafeCall([&] { OnHide(this); });
+    }
+    TCustomControl::ShowingChanged();
 }
 
 void TForm::SetBounds(int left, int top, int width, int height)
@@ -499,9 +527,25 @@ void TForm::DeliverKey(const TNativeEvent& e)
 
 // --- TApplication -----------------------------------------------------------------
 
-TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr), m_Backend(std::move(backend))
+namespace {
+
+class TBackendSoundSink final : public TSoundSink {
+public:
+    explicit TBackendSoundSink(TBackend& backend) : m_Backend(backend) {}
+    void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Backend.PlayWave(data, size); }
+    void StopSound() override { m_Backend.StopSound(); }
+
+private:
+    TBackend& m_Backend;
+};
+
+} // namespace
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), m_Backend(std::move(backend)), m_SoundSink(std::make_unique<TBackendSoundSink>(*m_Backend))
 {
     Application = this;
+    SetSoundSink(m_SoundSink.get());
 }
 
 TApplication::~TApplication()
@@ -512,6 +556,8 @@ TApplication::~TApplication()
         delete Components(ComponentCount() - 1);
     if (Application == this)
         Application = nullptr;
+    if (CurrentSoundSink() == m_SoundSink.get())
+        SetSoundSink(nullptr);
 }
 
 void TApplication::Run()

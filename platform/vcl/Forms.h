@@ -10,6 +10,7 @@
 #include "platform/vcl/Controls.h"
 
 class TTimer;
+class TSoundSink;
 struct THandler;
 using THandlerTable = std::map<std::string, THandler>;
 
@@ -109,6 +110,7 @@ protected:
     }
     void TextChanged() override;
     void Resized() override;
+    void ShowingChanged() override;
 
 private:
     TComponent* FindRequired(const char* name);
@@ -134,6 +136,8 @@ private:
     bool m_Painting = false;
     bool m_InOnPaint = false; // OnPaint runs: its canvas keeps the paint's clip
     bool m_Created = false;
+    bool m_InSetVisible = false;
+    bool m_DockedShown = false; // a docked form's OnShow ran and OnHide has not
     TRect m_RestoredBounds;
     // Input state.
     TControl* m_Capture = nullptr;
@@ -219,6 +223,8 @@ private:
     void PaintAll();
 
     std::unique_ptr<TBackend> m_Backend;
+    // Passes the sounds of sndPlaySoundA to the backend's audio.
+    std::unique_ptr<TSoundSink> m_SoundSink;
     TForm* m_MainForm = nullptr;
     bool m_Terminated = false;
     std::vector<TForm*> m_TopLevel;
