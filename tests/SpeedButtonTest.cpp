@@ -11,6 +11,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Handlers.h"
 #include "platform/vcl/HeadlessBackend.h"
+#include "platform/vcl/Hints.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr const char* kDescription = R"(object ButtonTestForm: TButtonTestForm
     Height = 21
     Glyph = 'SpeedLeft'
     NumGlyphs = 2
+    Hint = 'Move left'
+    ShowHint = True
     OnClick = ButtonClick
   end
   object Start: TSpeedButton
@@ -36,6 +39,7 @@ constexpr const char* kDescription = R"(object ButtonTestForm: TButtonTestForm
     Width = 62
     Height = 20
     Caption = '&Start'
+    Hint = 'Start game'
     OnClick = ButtonClick
   end
   object Reset: TSpeedButton
@@ -59,7 +63,7 @@ end
 constexpr std::uint32_t kFace = 0xC0C0C0, kBlack = 0x000000, kWhite = 0xFFFFFF, kGray = 0x808080,
                         kRed = 0xFF0000, kBack = 0xE9E9E5, kOlive = 0x808000;
 
-std::string Hex(std::uint32_t rgb)
+std::string HexRgb(std::uint32_t rgb)
 {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%06X", rgb & 0xFFFFFF);
@@ -138,16 +142,16 @@ TEST_F(SpeedButtonTest, RaisedEdgeSunkenWhilePressedAndTheGlyphMovesWithTheFace)
         {10 + 3 + 14, 10 + 3 + 12, kFace, kFace, "below the shaft: olive left out"},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(Hex(Pixel(p.X, p.Y)), Hex(p.Raised)) << p.What << " raised";
+        EXPECT_EQ(HexRgb(Pixel(p.X, p.Y)), HexRgb(p.Raised)) << p.What << " raised";
     Send(K::MouseDown, 20, 20);
     EXPECT_TRUE(Form->Arrow->Pressed());
     for (const Probe& p : probes)
-        EXPECT_EQ(Hex(Pixel(p.X, p.Y)), Hex(p.Pressed)) << p.What << " pressed";
+        EXPECT_EQ(HexRgb(Pixel(p.X, p.Y)), HexRgb(p.Pressed)) << p.What << " pressed";
     // The glyph's top-left pixel column moved one to the right with the face.
-    EXPECT_EQ(Hex(Pixel(10 + 3 + 2, 10 + 3 + 7)), Hex(kFace)) << "tip column before the shift";
+    EXPECT_EQ(HexRgb(Pixel(10 + 3 + 2, 10 + 3 + 7)), HexRgb(kFace)) << "tip column before the shift";
     Send(K::MouseUp, 20, 20);
     EXPECT_EQ(Form->Clicked, "Arrow ");
-    EXPECT_EQ(Hex(Pixel(10, 10)), Hex(kFace)) << "raised again after the release";
+    EXPECT_EQ(HexRgb(Pixel(10, 10)), HexRgb(kFace)) << "raised again after the release";
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 200; ++x)
             ASSERT_NE(Pixel(x, y), kOlive) << "the transparent olive shows at " << x << "," << y;
@@ -159,8 +163,8 @@ TEST_F(SpeedButtonTest, DisabledButtonShowsTheSecondPictureAndEngravedCaption)
     const int gx = 10 + 3, gy = 10 + 3;
     Form->Arrow->SetEnabled(false);
     App->ProcessMessages();
-    EXPECT_EQ(Hex(Pixel(gx + 11, gy + 5)), Hex(kGray)) << "grey outline";
-    EXPECT_EQ(Hex(Pixel(gx + 10, gy + 7)), Hex(kFace)) << "no red inside";
+    EXPECT_EQ(HexRgb(Pixel(gx + 11, gy + 5)), HexRgb(kGray)) << "grey outline";
+    EXPECT_EQ(HexRgb(Pixel(gx + 10, gy + 7)), HexRgb(kFace)) << "no red inside";
     // Enabled text is black; disabled text has white and grey but no black.
     auto count = [&](const TSpeedButton* b, std::uint32_t colour) {
         int n = 0;
@@ -229,7 +233,7 @@ TEST_F(SpeedButtonTest, LoweredBoxBevelIsGreyTopAndLeftWhiteBottomAndRightAndEmp
     const Probe probes[] = {{120, 10, kGray}, {135, 10, kGray}, {120, 20, kGray}, {120, 29, kGray},
                             {149, 10, kWhite}, {149, 29, kWhite}, {135, 29, kWhite}, {135, 20, kBack}};
     for (const Probe& p : probes)
-        EXPECT_EQ(Hex(Pixel(p.X, p.Y)), Hex(p.Colour)) << p.X << "," << p.Y;
+        EXPECT_EQ(HexRgb(Pixel(p.X, p.Y)), HexRgb(p.Colour)) << p.X << "," << p.Y;
 }
 
 TEST(FormCanvas, DrawingOutsideAPaintPresentsOnlyTheRectanglesDrawn)
@@ -262,4 +266,63 @@ TEST(FormCanvas, DrawingOutsideAPaintPresentsOnlyTheRectanglesDrawn)
     const int presents = window->Presents;
     app.ProcessMessages();
     EXPECT_EQ(window->Presents, presents);
+}
+
+TEST_F(SpeedButtonTest, HintShowsAfterAPauseBelowThePointerAndGoesOnPressLeavingOrTime)
+{
+    using K = TNativeEvent::Kind;
+    // The form's client area starts at 100, 80 on the screen.
+    auto moveTo = [&](int x, int y) {
+        Backend->SetCursorPos({100 + x, 80 + y});
+        Send(K::MouseMove, x, y);
+    };
+    auto advance = [&](int ms) {
+        Backend->Advance(ms);
+        App->ProcessMessages();
+    };
+    moveTo(20, 20);
+    advance(Hints::HintPause - 1);
+    EXPECT_EQ(Hints::ShownText(), "");
+    advance(1);
+    EXPECT_EQ(Hints::ShownText(), "Move left");
+    const TRect b = Hints::ShownBounds();
+    EXPECT_EQ(b.Left, 120);
+    EXPECT_EQ(b.Top, 100 + Hints::HintOffsetY);
+    THeadlessWindow* hint = nullptr;
+    for (THeadlessWindow* w : Backend->Windows())
+        if (w->Params.Popup)
+            hint = w;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(HexRgb(hint->Screen.Pixel(0, 0)), "000000") << "frame";
+    EXPECT_EQ(HexRgb(hint->Screen.Pixel(1, 1)), "FFFFE1") << "info background";
+
+    // A press takes it away, and resting on the same button does not bring it back.
+    Send(K::MouseDown, 20, 20);
+    EXPECT_EQ(Hints::ShownText(), "");
+    Send(K::MouseUp, 20, 20);
+    moveTo(21, 20);
+    advance(3000);
+    EXPECT_EQ(Hints::ShownText(), "");
+
+    // Another control (without ShowHint: no hint) and back: it comes again,
+    // and goes once the pointer has left, or after its time.
+    moveTo(50, 20);
+    advance(1000);
+    EXPECT_EQ(Hints::ShownText(), "") << "Start's hint is not shown";
+    moveTo(20, 20);
+    advance(Hints::HintPause);
+    EXPECT_EQ(Hints::ShownText(), "Move left");
+    Backend->SetCursorPos({100 + 300, 80 + 300}); // left the window: no event comes
+    advance(100);
+    EXPECT_EQ(Hints::ShownText(), "");
+    moveTo(150, 100);
+    moveTo(20, 20);
+    advance(Hints::HintPause);
+    EXPECT_EQ(Hints::ShownText(), "Move left");
+    advance(Hints::HintHidePause);
+    EXPECT_EQ(Hints::ShownText(), "");
+    int popups = 0;
+    for (THeadlessWindow* w : Backend->Windows())
+        popups += w->Params.Popup;
+    EXPECT_EQ(popups, 0) << "the hint window is gone";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 
 // --- TControl ----------------------------------------------------------------
 
@@ -10,6 +11,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
+    Hints::ControlDestroyed(this);
     if (TForm* form = TopLevelForm())
         form->ControlDestroyed(this);
     if (m_Parent)

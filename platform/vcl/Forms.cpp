@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/MMSystem.h"
@@ -408,6 +409,21 @@ TPoint ToLocal(TControl* control, int x, int y)
     return {x - r.Left, y - r.Top};
 }
 
+// The deepest shown control at a point of a windowed control's client area,
+// disabled ones included: their hints show too.
+TControl* HintControlAt(TWinControl* parent, int x, int y)
+{
+    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->BoundsRect().Contains(x, y))
+            continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            return HintControlAt(w, x - c->Left(), y - c->Top());
+        return c;
+    }
+    return parent;
+}
+
 TCursor EffectiveCursor(TControl* c)
 {
     for (; c; c = c->Parent())
@@ -423,6 +439,7 @@ void TForm::HandleEvent(const TNativeEvent& e)
     using K = TNativeEvent::Kind;
     switch (e.Type) {
     case K::MouseDown: {
+        Hints::Cancel();
         TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
         m_Capture = target;
         if (m_Native)
@@ -467,6 +484,7 @@ void TForm::HandleEvent(const TNativeEvent& e)
             m_ShownCursor = cursor;
             m_Native->SetCursor(cursor);
         }
+        Hints::PointerMoved(HintControlAt(this, e.X, e.Y));
         TPoint p = ToLocal(target, e.X, e.Y);
         target->DispatchMouseMove(e.Shift, p.X, p.Y);
         break;
@@ -506,6 +524,7 @@ void TForm::DeliverKey(const TNativeEvent& e)
     // control of ours takes the keyboard focus.
     using K = TNativeEvent::Kind;
     if (e.Type == K::KeyDown) {
+        Hints::Cancel();
         std::uint16_t key = e.Key;
         if (OnKeyDown)
             OnKeyDown(this, key, e.Shift);
@@ -574,8 +593,13 @@ void TApplication::Terminate()
     m_Backend->PostQuit();
 }
 
-void TApplication::Dispatch(const TNativeEvent& event)
+void TApplication::Dispatch(const TNativeEvent& original)
 {
+    // Input reported for a hint window goes to the window beneath it.
+    TNativeEvent event = original;
+    Hints::RouteEvent(event);
+    if (event.Type == TNativeEvent::Kind::None)
+        return;
     if (event.Type == TNativeEvent::Kind::Quit) {
         if (m_MainForm)
             SafeCall([&] { m_MainForm->Close(); });

@@ -216,7 +216,7 @@ public:
     void ClearShownMessages() { m_ShownMessages.clear(); }
 
 private:
-    void Dispatch(const TNativeEvent& event);
+    void Dispatch(const TNativeEvent& original);
     std::int64_t NextTimerDue() const;
     void FireDueTimers();
     void FlushReleases();

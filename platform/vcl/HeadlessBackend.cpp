@@ -48,8 +48,11 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
         event = m_Queue.front();
         m_Queue.pop_front();
         if (event.Type == TNativeEvent::Kind::MouseMove || event.Type == TNativeEvent::Kind::MouseDown ||
-            event.Type == TNativeEvent::Kind::MouseUp)
-            m_Cursor = {event.X, event.Y};
+            event.Type == TNativeEvent::Kind::MouseUp) {
+            // Events are in the window's client coordinates; the pointer is on the screen.
+            const TRect b = event.Window ? event.Window->Bounds() : TRect{};
+            m_Cursor = {b.Left + event.X, b.Top + event.Y};
+        }
         return true;
     }
     // Nothing scripted: the wait ends at its deadline, which the test's clock

@@ -53,6 +53,8 @@ public:
 
     // --- What a test does ---
     void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
+    // Where CursorPos says the pointer is, in screen coordinates.
+    void SetCursorPos(TPoint p) { m_Cursor = p; }
     void Push(const TNativeEvent& event) { m_Queue.push_back(event); }
     // Moves the clock; the next ProcessMessages fires what fell due.
     void Advance(std::int64_t ms) { m_Now += ms; }
