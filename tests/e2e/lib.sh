@@ -6,9 +6,15 @@ e2e_fail() {
   exit 1
 }
 
+# E2E_DISPLAY, when set, names the display number to use (an Xvfb already
+# running there is used as it is); otherwise the first free one from 90 is taken.
 e2e_start_display() {
   local n
-  for n in $(seq 90 140); do
+  if [ -n "${E2E_DISPLAY:-}" ]; then
+    export DISPLAY=":$E2E_DISPLAY"
+    xdpyinfo >/dev/null 2>&1 && return 0
+  fi
+  for n in ${E2E_DISPLAY:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
       E2E_XVFB=$!
