@@ -189,7 +189,7 @@ std::string SpecialFolderLine(int Index)
         return {};
     const SpecialFolder& folder = kSpecialFolders[Index];
     const std::string label = PadText(folder.Label, " ", 12, false);
-    HWND owner = Application ? Application->MainForm() : nullptr;
+    HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
     LPITEMIDLIST location = nullptr;
     if (!SUCCEEDED(SHGetSpecialFolderLocation(owner, folder.Csidl, &location)) || !location)
         return {};

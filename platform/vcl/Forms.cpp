@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWindows.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -97,11 +98,11 @@ void TForm::CreateNativeWindow()
     Application->RegisterTopLevel(this);
 }
 
-TWinControl* TForm::Handle()
+HWND TForm::Handle()
 {
     if (IsTopLevel() && !m_Native)
         CreateNativeWindow();
-    return this;
+    return TWinControl::Handle();
 }
 
 void TForm::SetVisible(bool visible)
@@ -471,6 +472,7 @@ void TForm::DeliverKey(const TNativeEvent& e)
 TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr), m_Backend(std::move(backend))
 {
     Application = this;
+    RegisterFormWindows();
 }
 
 TApplication::~TApplication()
@@ -479,8 +481,10 @@ TApplication::~TApplication()
     // Owned forms and components go now, while the backend still exists.
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
-    if (Application == this)
+    if (Application == this) {
+        UnregisterFormWindows();
         Application = nullptr;
+    }
 }
 
 void TApplication::Run()

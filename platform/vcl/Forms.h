@@ -49,7 +49,7 @@ public:
     void SetVisible(bool visible) override;
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
-    TWinControl* Handle() override;
+    HWND Handle() override;
     bool HandleAllocated() const { return m_Native != nullptr; }
     bool IsTopLevel() const { return Parent() == nullptr; }
 
@@ -205,6 +205,7 @@ public:
     void UnregisterTimer(TTimer* timer);
     void DeferRelease(TForm* form);
     void FormFreed(TForm* form);
+    const std::vector<TForm*>& TopLevelForms() const { return m_TopLevel; }
     // Text of the message boxes shown while the backend is not interactive.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }

@@ -49,6 +49,7 @@ struct FILETIME {
 };
 static_assert(sizeof(FILETIME) == 8);
 
-// A window handle: the windowed control of the class library that owns it.
-class TWinControl;
-using HWND = TWinControl*;
+// A window handle. Opaque at this layer: the windows belong to the layer
+// above, which answers for them through the window system (WindowSystem.h).
+struct HWND__;
+using HWND = HWND__*;
