@@ -233,12 +233,15 @@ void TAboutWindow::AddHelp(int Index, const std::string& Caption, const TStrings
 {
     if (Index < 0 || Index > 4)
         return;
-    auto* memo = dynamic_cast<TPlusMemo*>(FindComponent("PlusMemoHelp" + std::to_string(Index)));
-    auto* label = dynamic_cast<TLabel*>(FindComponent("LblHelp" + std::to_string(Index)));
-    memo->Lines().BeginUpdate();
-    memo->Lines().Clear();
-    memo->Lines().AddStrings(Lines);
-    memo->Lines().EndUpdate();
+    TPlusMemo* memo;
+    TLabel* label;
+    Field(memo, ("PlusMemoHelp" + std::to_string(Index)).c_str());
+    Field(label, ("LblHelp" + std::to_string(Index)).c_str());
+    {
+        TStrings::UpdateScope update(memo->Lines());
+        memo->Lines().Clear();
+        memo->Lines().AddStrings(Lines);
+    }
     Notebook2->Page(Index)->SetCaption(Caption);
     label->SetCaption("  " + Caption + "  ");
     label->SetVisible(true);
@@ -279,11 +282,17 @@ void TAboutWindow::Timer2Timer(TObject*)
 {
     SampleCpuData();
     TStrings& lines = CPUUsageMemo->Lines();
-    lines.BeginUpdate();
+    TStrings::UpdateScope update(lines);
     const int n = CountProcessors();
+    // A creation whose first sample failed stopped before the page had its
+    // count and its lines; the first tick with data gives them.
+    if (lines.Count() < n) {
+        LblProcessorCount->SetCaption("There are " + std::to_string(n) + " processors in your system");
+        while (lines.Count() < n)
+            lines.Add("");
+    }
     for (int k = 1; k <= n; ++k)
         lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
-    lines.EndUpdate();
 }
 
 // --- Bit Set page ----------------------------------------------------------------------

@@ -3,6 +3,9 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/PerfData.h"
+#include "tests/CpuTestSupport.h"
+#include "tests/ScopeExit.h"
 
 namespace {
 
@@ -419,6 +422,7 @@ TEST_F(AboutWindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
         }
     };
     auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::make_unique<Broken>());
+    ScopeExit restore([&] { SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live)); });
     ClickOn(AboutWindow->ImgCPUUsage);
     const std::string before = AboutWindow->CPUUsageMemo->Lines()[1];
     Backend->Advance(500);
@@ -432,7 +436,6 @@ TEST_F(AboutWindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(App->ShownMessages().size(), 2u);
     ClickOn(AboutWindow->ImgUp);
     EXPECT_EQ(AboutWindow->Panel19->Caption(), "Misc System");
-    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }
 
 TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
@@ -449,6 +452,11 @@ TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
     };
     auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::make_unique<Empty>());
     CpuUsageUnitStart();
+    ScopeExit restore([&] {
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+        SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+    });
     {
         TApplication app(std::make_unique<THeadlessBackend>());
         app.CreateForm(AboutWindow);
@@ -465,7 +473,50 @@ TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
         AboutWindow->ChangeNotebookPageClick(AboutWindow->ImgUp);
         EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
     }
-    AboutWindow = nullptr;
-    CpuUsageUnitStop();
-    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+}
+
+TEST(AboutWindowCreation, TheCpuPageRecoversWhenTheFirstSampleFailed)
+{
+    // The statistics file cannot be read while the window is created, and can
+    // afterwards: two processors, the first busy half the time, the second idle.
+    bool readable = false;
+    int second = 0;
+    auto machine = std::make_unique<PerformanceDataSource>(
+        [&]() -> std::string {
+            if (!readable)
+                return "";
+            const std::string half = std::to_string(50 * second), all = std::to_string(100 * second);
+            return "cpu  0 0 0 0 0 0 0 0 0 0\ncpu0 " + half + " 0 0 " + half + " 0 0 0 0 0 0\ncpu1 0 0 0 " + all +
+                   " 0 0 0 0 0 0\n";
+        },
+        [&] { return At(second); }, 100);
+    auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(machine));
+    CpuUsageUnitStart();
+    ScopeExit restore([&] {
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+        SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+    });
+    auto backend = std::make_unique<THeadlessBackend>();
+    THeadlessBackend* clock = backend.get();
+    TApplication app(std::move(backend));
+    app.CreateForm(AboutWindow);
+    ASSERT_EQ(app.ShownMessages().size(), 1u) << "creation's sample fails";
+    AboutWindow->Show();
+    AboutWindow->Notebook1->SetPageIndex(PageCpuUsage);
+    AboutWindow->Notebook1PageChanged(AboutWindow);
+    ASSERT_TRUE(AboutWindow->Timer2->Enabled());
+
+    readable = true;
+    for (int tick = 1; tick <= 3; ++tick) {
+        ++second;
+        clock->Advance(500);
+        app.ProcessMessages();
+    }
+    EXPECT_EQ(app.ShownMessages().size(), 1u) << "the ticks with data succeed: " << app.ShownMessages().back();
+    const TStrings& lines = AboutWindow->CPUUsageMemo->Lines();
+    ASSERT_GE(lines.Count(), 3);
+    EXPECT_EQ(lines[1], "  CPU 1 -  50.00%");
+    EXPECT_EQ(lines[2], "  CPU 2 -   0.00%");
+    EXPECT_EQ(AboutWindow->LblProcessorCount->Caption(), "There are 2 processors in your system");
 }

@@ -412,11 +412,10 @@ void SetLines(const Context& ctx, TStrings& lines, const TFormProperty& p)
 {
     if (p.Value.Type != TFormValue::Kind::List)
         Fail(ctx, p.Line, p.Name + ": a list of strings was expected");
-    lines.BeginUpdate();
+    TStrings::UpdateScope update(lines);
     lines.Clear();
     for (const std::string& s : p.Value.Items)
         lines.Add(s);
-    lines.EndUpdate();
 }
 
 bool ApplyClassProperty(Context& ctx, TComponent* comp, const TFormProperty& p)
