@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlKeys.h"
 
+#include "platform/win32/CodePage.h"
 #include "platform/win32/User.h"
 
 namespace {
@@ -75,23 +76,9 @@ TKeyTranslation TranslateKey(SDL_Keycode c, std::uint16_t modifiers)
 std::vector<char32_t> TypedCharacters(std::string_view s)
 {
     std::vector<char32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
+    for (size_t i = 0; i < s.size();) {
         char32_t cp;
-        int n;
-        if (*p < 0x80) { cp = *p; n = 0; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; n = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; n = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; n = 3; }
-        else { ++p; continue; }
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < n; ++i, ++p) {
-            if (p >= end || (*p & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (*p & 0x3F);
-        }
-        if (ok)
+        if (DecodeUtf8(s, i, cp))
             out.push_back(cp);
     }
     return out;

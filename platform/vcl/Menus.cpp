@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
+#include "platform/win32/CodePage.h"
 
 // --- TMenuItem -----------------------------------------------------------------
 
@@ -131,28 +132,14 @@ constexpr const char* kCheckGlyph[] = {
 };
 constexpr int kCheckSize = 7;
 
-size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
-
-char32_t DecodeUtf8(const std::string& s)
+// The first character of a text; 0 for an empty one.
+char32_t FirstCodePoint(const std::string& s)
 {
-    if (s.empty())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = std::min(Utf8Length(p[0]), s.size());
-    char32_t cp = n == 1 ? p[0] : n == 2 ? (p[0] & 0x1Fu) : n == 3 ? (p[0] & 0x0Fu) : (p[0] & 0x07u);
-    for (size_t i = 1; i < n; ++i)
-        cp = (cp << 6) | (p[i] & 0x3Fu);
+    size_t i = 0;
+    char32_t cp = 0;
+    if (!s.empty())
+        DecodeUtf8(s, i, cp);
     return cp;
-}
-
-char32_t FoldCase(char32_t c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    // Latin-1 capitals (but not the multiplication sign) fold as Windows-1252 does.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 32;
-    return c;
 }
 
 // The caption's accelerator: the text shown before it and the letter that a
@@ -173,7 +160,7 @@ bool FindAccel(const std::string& caption, std::string& before, std::string& let
             continue;
         }
         before = shown;
-        letter = caption.substr(i + 1, Utf8Length(static_cast<unsigned char>(caption[i + 1])));
+        letter = caption.substr(i + 1, Utf8SequenceLength(caption, i + 1));
         return true;
     }
     return false;
@@ -294,7 +281,7 @@ public:
         for (size_t i = 0; i < Rows.size(); ++i) {
             std::string before, letter;
             if (Rows[i]->Enabled() && FindAccel(Rows[i]->Caption(), before, letter) &&
-                FoldCase(DecodeUtf8(letter)) == FoldCase(typed))
+                FoldCase(FirstCodePoint(letter)) == FoldCase(typed))
                 rows.push_back(static_cast<int>(i));
         }
         return rows;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
-#include <strings.h>
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
@@ -55,16 +54,9 @@ std::string Trim(const std::string& text)
     return text.substr(b, e - b);
 }
 
-std::string UpperCase(const std::string& text)
-{
-    std::string r = text;
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
+std::string UpperCase(const std::string& text) { return UpperCaseAscii(text); }
 
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0 && a.size() == b.size(); }
+bool SameText(const std::string& a, const std::string& b) { return EqualsIgnoringCase(a, b); }
 
 std::string ParamStr0()
 {

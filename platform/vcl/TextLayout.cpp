@@ -1,5 +1,7 @@
 #include "platform/vcl/TextLayout.h"
 
+#include "platform/win32/CodePage.h"
+
 namespace TextLayout {
 
 std::string StripAccel(const std::string& text)
@@ -19,9 +21,6 @@ std::string StripAccel(const std::string& text)
 }
 
 namespace {
-
-// Length in bytes of the UTF-8 sequence that starts with this byte.
-size_t SeqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
 void WrapParagraph(TCanvas& canvas, const std::string& para, int width, WrapMode mode, std::vector<std::string>& out)
 {
@@ -48,7 +47,7 @@ void WrapParagraph(TCanvas& canvas, const std::string& para, int width, WrapMode
                 std::string part;
                 size_t k = 0;
                 while (k < word.size()) {
-                    size_t n = SeqLen(static_cast<unsigned char>(word[k]));
+                    size_t n = Utf8SequenceLength(word, k);
                     std::string next = part + word.substr(k, n);
                     if (!part.empty() && canvas.TextWidth(next) > width) {
                         out.push_back(part);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/CodePage.h"
+
 // Index:
 // [SECTION] The text: lines and what they hold
 // [SECTION] Reading a value or a list of names
@@ -49,17 +51,7 @@ std::string_view TrimTrailingBlanks(std::string_view s)
     return s;
 }
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
