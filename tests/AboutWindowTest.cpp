@@ -262,6 +262,18 @@ TEST_F(AboutWindowTest, DoubleClickStepsOnePage)
     EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 1);
 }
 
+TEST_F(AboutWindowTest, FourClicksAFewTenthsApartStepTwoPages)
+{
+    // Clicks 1 and 3 are clicks, 2 and 4 the second presses of double clicks.
+    TRect r = AboutWindow->ImgUp->RectInForm();
+    for (int i = 0; i < 4; ++i) {
+        Press(r.Left + 5, r.Top + 5, TMouseButton::mbLeft, 0);
+        Release(r.Left + 5, r.Top + 5);
+        Backend->Advance(300);
+    }
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 2);
+}
+
 TEST_F(AboutWindowTest, HelpTitleFollowsTheSelectedHelpPage)
 {
     ClickOn(AboutWindow->ImgHelp);

@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/X11Support.h"
+#include "platform/vcl/ClickSequence.h"
 
 namespace {
 
@@ -235,13 +236,16 @@ private:
             ev.Window = WindowOf(e.button.windowID);
             ev.X = e.button.x;
             ev.Y = e.button.y;
-            ev.Clicks = e.button.clicks;
             ev.Button = e.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::mbRight
                         : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
                                                                : TMouseButton::mbLeft;
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
                 e.button.button != SDL_BUTTON_MIDDLE)
                 ev.Type = K::None;
+            // Our own count, by the Windows rule, not SDL's, which goes on
+            // counting past two.
+            if (ev.Type == K::MouseDown)
+                ev.Clicks = m_Clicks.Press(ev.Window, ev.Button, ev.X, ev.Y, e.button.timestamp);
             ev.Shift = ShiftOfModifiers(static_cast<Uint16>(SDL_GetModState()));
             break;
         case SDL_MOUSEMOTION:
@@ -303,6 +307,7 @@ private:
     std::map<Uint32, TNativeWindow*> m_Windows;
     std::deque<TNativeEvent> m_Pending;
     PointerMove m_Move;
+    TClickSequence m_Clicks;
     bool m_AudioTried = false;
     bool m_AudioOk = false;
     SDL_AudioDeviceID m_Audio = 0;

@@ -29,7 +29,7 @@ struct TNativeEvent {
     TNativeWindow* Window = nullptr;
     int X = 0, Y = 0;
     TMouseButton Button = TMouseButton::mbLeft;
-    int Clicks = 1;        // 2 for the second press of a double click
+    int Clicks = 1;        // 2 for the second press of a double click (TClickSequence)
     int WheelDelta = 0;    // positive away from the user, in notches
     std::uint16_t Key = 0; // Windows virtual-key code for KeyDown/KeyUp
     bool Repeat = false;   // auto-repeated key-down

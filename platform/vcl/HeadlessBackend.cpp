@@ -50,6 +50,8 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
         if (event.Type == TNativeEvent::Kind::MouseMove || event.Type == TNativeEvent::Kind::MouseDown ||
             event.Type == TNativeEvent::Kind::MouseUp)
             m_Cursor = {event.X, event.Y};
+        if (event.Type == TNativeEvent::Kind::MouseDown && event.Clicks == 0)
+            event.Clicks = m_Clicks.Press(event.Window, event.Button, event.X, event.Y, m_Now);
         return true;
     }
     // Nothing scripted: the wait ends at its deadline, which the test's clock

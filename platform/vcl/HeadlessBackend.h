@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/vcl/Backend.h"
+#include "platform/vcl/ClickSequence.h"
 
 class THeadlessWindow : public TNativeWindow {
 public:
@@ -55,6 +56,8 @@ public:
 
     // --- What a test does ---
     void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
+    // A press pushed with Clicks = 0 is counted as the platform counts it, by
+    // the manual clock at the moment it is handled.
     void Push(const TNativeEvent& event) { m_Queue.push_back(event); }
     // Moves the clock; the next ProcessMessages fires what fell due.
     void Advance(std::int64_t ms) { m_Now += ms; }
@@ -77,5 +80,6 @@ private:
     TPoint m_Cursor;
     std::vector<THeadlessWindow*> m_Windows;
     std::deque<int> m_Answers;
+    TClickSequence m_Clicks;
     int m_TurnsLeft = -1; // of the box running now; -1 before its first turn
 };
