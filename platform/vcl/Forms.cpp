@@ -473,6 +473,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullp
 {
     Application = this;
     RegisterFormWindows();
+    TTimer::AdoptWaitingTimers();
 }
 
 TApplication::~TApplication()
