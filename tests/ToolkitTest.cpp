@@ -373,3 +373,43 @@ TEST_F(DispatchTest, AFormDockedOnAHiddenPageDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// --- Form position ------------------------------------------------------------------
+
+TEST_F(DispatchTest, PositionPlacesATopLevelFormWhenItIsFirstShown)
+{
+    TForm* main = nullptr;
+    App->CreateForm(main);
+    main->SetBorderStyle(TFormBorderStyle::bsNone);
+    main->SetBounds(100, 100, 300, 200);
+    main->Show();
+    struct Case {
+        TPosition Position;
+        TPoint Expected;
+    } cases[] = {
+        {TPosition::poDesigned, {7, 9}},
+        {TPosition::poDefault, {7, 9}},
+        {TPosition::poScreenCenter, {(1920 - 100) / 2, (1080 - 50) / 2}},
+        {TPosition::poMainFormCenter, {100 + (300 - 100) / 2, 100 + (200 - 50) / 2}},
+    };
+    for (const Case& c : cases) {
+        auto* form = new TForm(App.get());
+        form->SetBorderStyle(TFormBorderStyle::bsNone);
+        form->SetBounds(7, 9, 100, 50);
+        form->SetPosition(c.Position);
+        form->AfterConstruction();
+        form->Show();
+        EXPECT_EQ((TPoint{form->Left(), form->Top()}), c.Expected) << static_cast<int>(c.Position);
+        EXPECT_EQ(form->NativeWindow()->Bounds().Left, c.Expected.X);
+        // Moved and shown again, it stays where it was put.
+        form->Hide();
+        form->SetBounds(1, 2, 100, 50);
+        form->Show();
+        EXPECT_EQ((TPoint{form->Left(), form->Top()}), (TPoint{1, 2}));
+        delete form;
+    }
+}
+
+} // namespace

@@ -98,6 +98,23 @@ void TForm::CreateNativeWindow()
     Application->RegisterTopLevel(this);
 }
 
+void TForm::ApplyPosition()
+{
+    TRect area;
+    if (m_Position == TPosition::poScreenCenter) {
+        const TSize screen = Application->Backend().ScreenSize();
+        area = {0, 0, screen.cx, screen.cy};
+    } else if (m_Position == TPosition::poMainFormCenter) {
+        TForm* main = Application->MainForm();
+        if (!main || main == this || !main->IsTopLevel())
+            return;
+        area = main->BoundsRect();
+    } else {
+        return;
+    }
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
 HWND TForm::Handle()
 {
     if (IsTopLevel() && !m_Native)
@@ -112,6 +129,8 @@ void TForm::SetVisible(bool visible)
     if (!IsTopLevel() || !m_Created)
         return;
     if (visible) {
+        if (!m_Native)
+            ApplyPosition();
         Handle();
         m_Native->Show();
         InvalidateRect(ClientRect());
