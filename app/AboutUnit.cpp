@@ -209,6 +209,9 @@ std::vector<TLabel*> TAboutWindow::HelpLabels() const
 
 namespace {
 
+// The dark blue behind the selected help page's label, as the title bar's.
+constexpr TColor kSelectedHelpColour = 12198948;
+
 void SetLabelColours(TLabel* label, TColor text, TColor background)
 {
     TFont font = label->Font();
@@ -225,7 +228,7 @@ void TAboutWindow::Notebook2PageChanged(TObject*)
     for (TLabel* label : HelpLabels()) {
         SetLabelColours(label, clBlack, clWhite);
         if (label->Tag() == Notebook2->PageIndex())
-            SetLabelColours(label, clWhite, 12198948);
+            SetLabelColours(label, clWhite, kSelectedHelpColour);
     }
 }
 
@@ -261,7 +264,7 @@ void TAboutWindow::LblHelp0MouseMove(TObject* Sender, TShiftState, int, int)
         label->SetColor(clAqua);
     for (TLabel* label : HelpLabels())
         if (label->Tag() == Notebook2->PageIndex())
-            SetLabelColours(label, clWhite, 12198948);
+            SetLabelColours(label, clWhite, kSelectedHelpColour);
 }
 
 // --- Welcome page -------------------------------------------------------------------
@@ -304,7 +307,7 @@ void TAboutWindow::Pnl100MouseDown(TObject* Sender, TMouseButton Button, TShiftS
 
 void TAboutWindow::FormKeyPress(TObject*, char& Key)
 {
-    if (Notebook1->PageIndex() != 4)
+    if (Notebook1->PageIndex() != PageBitSet)
         return;
     DrawBitSet(static_cast<std::uint8_t>(Key));
     Key = 0;
@@ -312,7 +315,7 @@ void TAboutWindow::FormKeyPress(TObject*, char& Key)
 
 void TAboutWindow::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState)
 {
-    if (Notebook1->PageIndex() != 4)
+    if (Notebook1->PageIndex() != PageBitSet)
         return;
     if (BitSetValue > 0 && (Key == 37 || Key == 40))
         DrawBitSet(static_cast<std::uint8_t>(BitSetValue - 1));
