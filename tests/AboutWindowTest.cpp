@@ -391,6 +391,16 @@ TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
         {"object F: TForm\n  object P: TPanel\n    Align = alMiddle\n  end\nend\n",
          "f.dfm(3): Align: unknown value 'alMiddle'"},
         {"object F: TPanel\nend\n", "f.dfm(1): the description is of class TPanel, not TForm"},
+        // Each class takes its own properties and its bases', no other class's.
+        {"object F: TForm\n  object L: TLabel\n    BevelOuter = bvNone\n  end\nend\n",
+         "f.dfm(3): unknown property BevelOuter of TLabel"},
+        {"object F: TForm\n  object T: TTimer\n    Left = 3\n  end\nend\n", "f.dfm(3): unknown property Left of TTimer"},
+        {"object F: TForm\n  BevelWidth = 2\nend\n", "f.dfm(2): unknown property BevelWidth of TForm"},
+        {"object F: TForm\n  object C: TControl\n  end\nend\n", "f.dfm(2): unknown class TControl"},
+        {"object F: TForm\n  object G: TForm\n  end\nend\n", "f.dfm(2): unknown class TForm"},
+        {"object F: TForm\n  object P: TPanel\n    Font.Weight = 3\n  end\nend\n",
+         "f.dfm(3): unknown property Font.Weight of TPanel"},
+        {"object F: TForm\n  object T: TTimer\n    Interval = 'x'\n  end\nend\n", "f.dfm(3): Interval: a number was expected"},
     };
     THandlerTable handlers;
     THandler move;
@@ -406,6 +416,53 @@ TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
         }
     }
     CpuUsageUnitStop();
+}
+
+TEST(FormDescriptions, PropertiesComeFromTheClassAndItsBases)
+{
+    TApplication app(std::make_unique<THeadlessBackend>());
+    const char* text = R"(object F: TForm
+  Tag = 5
+  Font.Height = -20
+  KeyPreview = True
+  object T: TTimer
+    Tag = 7
+    Interval = 250
+    Enabled = False
+  end
+  object L: TLabel
+    Left = 4
+    Caption = 'label'
+    Font.Style = [fsBold, fsItalic]
+    Transparent = True
+  end
+  object M: TMemo
+    Lines.Strings = (
+      'one'
+      'two')
+  end
+end
+)";
+    TForm form(nullptr);
+    BuildForm(&form, *ParseFormText(text, "f.dfm"), "f.dfm", {});
+    EXPECT_EQ(form.Tag(), 5);
+    EXPECT_EQ(form.Font().Height(), -20);
+    EXPECT_TRUE(form.KeyPreview());
+    auto* timer = dynamic_cast<TTimer*>(form.FindComponent("T"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->Tag(), 7);
+    EXPECT_EQ(timer->Interval(), 250u);
+    EXPECT_FALSE(timer->Enabled());
+    auto* label = dynamic_cast<TLabel*>(form.FindComponent("L"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Left(), 4);
+    EXPECT_EQ(label->Caption(), "label");
+    EXPECT_EQ(label->Font().Style(), fsBold | fsItalic);
+    EXPECT_EQ(label->Font().Height(), -20) << "the label takes the form's font before its own style";
+    EXPECT_TRUE(label->Transparent());
+    auto* memo = dynamic_cast<TMemo*>(form.FindComponent("M"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Lines().Lines(), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(AboutWindowTest, CreationFillsTheSystemPagesAndNamesTheWindow)
