@@ -250,6 +250,9 @@ std::vector<TLabel*> TAboutWindow::HelpLabels() const
 
 namespace {
 
+// The dark blue behind the selected help page's label, as the title bar's.
+constexpr TColor kSelectedHelpColour = 12198948;
+
 void SetLabelColours(TLabel* label, TColor text, TColor background)
 {
     TFont font = label->Font();
@@ -266,7 +269,7 @@ void TAboutWindow::Notebook2PageChanged(TObject*)
     for (TLabel* label : HelpLabels()) {
         SetLabelColours(label, clBlack, clWhite);
         if (label->Tag() == Notebook2->PageIndex())
-            SetLabelColours(label, clWhite, 12198948);
+            SetLabelColours(label, clWhite, kSelectedHelpColour);
     }
 }
 
@@ -274,12 +277,15 @@ void TAboutWindow::AddHelp(int Index, const std::string& Caption, const TStrings
 {
     if (Index < 0 || Index > 4)
         return;
-    auto* memo = dynamic_cast<TPlusMemo*>(FindComponent("PlusMemoHelp" + std::to_string(Index)));
-    auto* label = dynamic_cast<TLabel*>(FindComponent("LblHelp" + std::to_string(Index)));
-    memo->Lines().BeginUpdate();
-    memo->Lines().Clear();
-    memo->Lines().AddStrings(Lines);
-    memo->Lines().EndUpdate();
+    TPlusMemo* memo;
+    TLabel* label;
+    Field(memo, ("PlusMemoHelp" + std::to_string(Index)).c_str());
+    Field(label, ("LblHelp" + std::to_string(Index)).c_str());
+    {
+        TStrings::UpdateScope update(memo->Lines());
+        memo->Lines().Clear();
+        memo->Lines().AddStrings(Lines);
+    }
     Notebook2->Page(Index)->SetCaption(Caption);
     label->SetCaption("  " + Caption + "  ");
     label->SetVisible(true);
@@ -299,7 +305,7 @@ void TAboutWindow::LblHelp0MouseMove(TObject* Sender, TShiftState, int, int)
         label->SetColor(clAqua);
     for (TLabel* label : HelpLabels())
         if (label->Tag() == Notebook2->PageIndex())
-            SetLabelColours(label, clWhite, 12198948);
+            SetLabelColours(label, clWhite, kSelectedHelpColour);
 }
 
 // --- Welcome page -------------------------------------------------------------------
@@ -320,11 +326,17 @@ void TAboutWindow::Timer2Timer(TObject*)
 {
     SampleCpuData();
     TStrings& lines = CPUUsageMemo->Lines();
-    lines.BeginUpdate();
+    TStrings::UpdateScope update(lines);
     const int n = CountProcessors();
+    // A creation whose first sample failed stopped before the page had its
+    // count and its lines; the first tick with data gives them.
+    if (lines.Count() < n) {
+        LblProcessorCount->SetCaption("There are " + std::to_string(n) + " processors in your system");
+        while (lines.Count() < n)
+            lines.Add("");
+    }
     for (int k = 1; k <= n; ++k)
         lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
-    lines.EndUpdate();
 }
 
 // --- Bit Set page ----------------------------------------------------------------------
@@ -336,7 +348,7 @@ void TAboutWindow::Pnl100MouseDown(TObject* Sender, TMouseButton Button, TShiftS
 
 void TAboutWindow::FormKeyPress(TObject*, char& Key)
 {
-    if (Notebook1->PageIndex() != 4)
+    if (Notebook1->PageIndex() != PageBitSet)
         return;
     DrawBitSet(static_cast<std::uint8_t>(Key));
     Key = 0;
@@ -344,7 +356,7 @@ void TAboutWindow::FormKeyPress(TObject*, char& Key)
 
 void TAboutWindow::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState)
 {
-    if (Notebook1->PageIndex() != 4)
+    if (Notebook1->PageIndex() != PageBitSet)
         return;
     if (BitSetValue > 0 && (Key == 37 || Key == 40))
         DrawBitSet(static_cast<std::uint8_t>(BitSetValue - 1));

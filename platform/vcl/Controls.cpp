@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
@@ -263,10 +264,28 @@ void TControl::DblClick()
 
 // --- TWinControl -------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+namespace {
+// The windowed controls alive now, so that a handle is checked before use.
+std::unordered_set<const TWinControl*>& LiveWindows()
+{
+    static std::unordered_set<const TWinControl*> live;
+    return live;
+}
+} // namespace
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) { LiveWindows().insert(this); }
+
+HWND TWinControl::Handle() { return reinterpret_cast<HWND>(this); }
+
+TWinControl* FindControl(HWND handle)
+{
+    auto* control = reinterpret_cast<TWinControl*>(handle);
+    return handle && LiveWindows().count(control) ? control : nullptr;
+}
 
 TWinControl::~TWinControl()
 {
+    LiveWindows().erase(this);
     // Children owned elsewhere outlive us only as orphans.
     while (!m_Controls.empty())
         m_Controls.back()->SetParent(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win32/WinTypes.h"
 
 using TObject = TComponent;
 
@@ -199,9 +200,9 @@ public:
     TControl* ControlAtPos(int x, int y);
     bool DialogChar(char32_t ch) override;
 
-    // The window handle: the control itself (top-level forms create their
-    // native window when it is first asked for).
-    virtual TWinControl* Handle() { return this; }
+    // The control's window handle (top-level forms create their native
+    // window when it is first asked for); FindControl gives the control back.
+    virtual HWND Handle();
 
 protected:
     void Resized() override { Realign(); }
@@ -212,6 +213,10 @@ private:
     int m_AlignDisabled = 0;
     bool m_AlignPending = false;
 };
+
+// The windowed control of a handle; null for a handle that names none (a
+// control already freed, or no handle at all).
+TWinControl* FindControl(HWND handle);
 
 // A windowed control that paints itself, the base of panels and memos.
 class TCustomControl : public TWinControl {

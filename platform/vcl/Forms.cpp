@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWindows.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
@@ -99,11 +100,28 @@ void TForm::CreateNativeWindow()
     Application->RegisterTopLevel(this);
 }
 
-TWinControl* TForm::Handle()
+void TForm::ApplyPosition()
+{
+    TRect area;
+    if (m_Position == TPosition::poScreenCenter) {
+        const TSize screen = Application->Backend().ScreenSize();
+        area = {0, 0, screen.cx, screen.cy};
+    } else if (m_Position == TPosition::poMainFormCenter) {
+        TForm* main = Application->MainForm();
+        if (!main || main == this || !main->IsTopLevel())
+            return;
+        area = main->BoundsRect();
+    } else {
+        return;
+    }
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+HWND TForm::Handle()
 {
     if (IsTopLevel() && !m_Native)
         CreateNativeWindow();
-    return this;
+    return TWinControl::Handle();
 }
 
 void TForm::SetVisible(bool visible)
@@ -117,6 +135,8 @@ void TForm::SetVisible(bool visible)
         return;
     if (m_Created) {
         if (visible) {
+            if (!m_Native)
+                ApplyPosition();
             Handle();
             m_Native->Show();
             InvalidateRect(ClientRect());
@@ -445,7 +465,7 @@ void TForm::HandleEvent(const TNativeEvent& e)
         if (m_Native)
             m_Native->SetCapture(true);
         TPoint p = ToLocal(target, e.X, e.Y);
-        bool dbl = e.Clicks >= 2;
+        bool dbl = e.Clicks == 2;
         m_ClickTarget = (e.Button == TMouseButton::mbLeft && !dbl) ? target : nullptr;
         TShiftState shift = e.Shift | ButtonState(e.Button) | (dbl ? ssDouble : 0);
         target->DispatchMouseDown(e.Button, shift, p.X, p.Y);
@@ -565,6 +585,8 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
 {
     Application = this;
     SetSoundSink(m_SoundSink.get());
+    RegisterFormWindows();
+    TTimer::AdoptWaitingTimers();
 }
 
 TApplication::~TApplication()
@@ -573,8 +595,10 @@ TApplication::~TApplication()
     // Owned forms and components go now, while the backend still exists.
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
-    if (Application == this)
+    if (Application == this) {
+        UnregisterFormWindows();
         Application = nullptr;
+    }
     if (CurrentSoundSink() == m_SoundSink.get())
         SetSoundSink(nullptr);
 }

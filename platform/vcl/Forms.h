@@ -38,10 +38,15 @@ public:
     void SetBorderStyle(TFormBorderStyle style) { m_BorderStyle = style; }
     TFormStyle FormStyle() const { return m_FormStyle; }
     void SetFormStyle(TFormStyle style) { m_FormStyle = style; }
+    // No control of ours takes the keyboard focus, so a form sees every key
+    // of its window with or without key preview.
     bool KeyPreview() const { return m_KeyPreview; }
     void SetKeyPreview(bool v) { m_KeyPreview = v; }
     TWindowState WindowState() const { return m_WindowState; }
     void SetWindowState(TWindowState state);
+    // Where a top-level form goes when its window is first shown:
+    // poScreenCenter centres it on the screen, poMainFormCenter on the main
+    // form; poDesigned and poDefault keep its bounds (we have no cascade).
     TPosition Position() const { return m_Position; }
     void SetPosition(TPosition p) { m_Position = p; }
     // The 32 x 32 icon and which of its pixels are opaque.
@@ -50,7 +55,7 @@ public:
     void SetVisible(bool visible) override;
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
-    TWinControl* Handle() override;
+    HWND Handle() override;
     bool HandleAllocated() const { return m_Native != nullptr; }
     bool IsTopLevel() const { return Parent() == nullptr; }
 
@@ -116,6 +121,7 @@ private:
     TComponent* FindRequired(const char* name);
     [[noreturn]] void ThrowWrongClass(const char* name);
     void CreateNativeWindow();
+    void ApplyPosition();
     void PaintControl(TControl* control, const TRect& clip, TPoint origin);
     void DeliverKey(const TNativeEvent& event);
 
@@ -211,6 +217,7 @@ public:
     void UnregisterTimer(TTimer* timer);
     void DeferRelease(TForm* form);
     void FormFreed(TForm* form);
+    const std::vector<TForm*>& TopLevelForms() const { return m_TopLevel; }
     // Text of the message boxes shown while the backend is not interactive.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }

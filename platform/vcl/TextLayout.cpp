@@ -1,6 +1,6 @@
 #include "platform/vcl/TextLayout.h"
 
-#include <algorithm>
+#include "platform/win32/CodePage.h"
 
 namespace TextLayout {
 
@@ -20,35 +20,6 @@ std::string StripAccel(const std::string& text)
     return out;
 }
 
-namespace {
-
-// Length in bytes of the UTF-8 sequence that starts with this byte.
-size_t SeqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
-
-} // namespace
-
-char32_t DecodeUtf8(const std::string& s)
-{
-    if (s.empty())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = std::min(SeqLen(p[0]), s.size());
-    char32_t cp = n == 1 ? p[0] : n == 2 ? (p[0] & 0x1Fu) : n == 3 ? (p[0] & 0x0Fu) : (p[0] & 0x07u);
-    for (size_t i = 1; i < n; ++i)
-        cp = (cp << 6) | (p[i] & 0x3Fu);
-    return cp;
-}
-
-char32_t FoldCase(char32_t c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    // Latin-1 capitals (but not the multiplication sign) fold as Windows-1252 does.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 32;
-    return c;
-}
-
 bool FindAccel(const std::string& caption, std::string& before, std::string& letter)
 {
     std::string shown;
@@ -65,7 +36,7 @@ bool FindAccel(const std::string& caption, std::string& before, std::string& let
             continue;
         }
         before = shown;
-        letter = caption.substr(i + 1, SeqLen(static_cast<unsigned char>(caption[i + 1])));
+        letter = caption.substr(i + 1, Utf8SequenceLength(caption, i + 1));
         return true;
     }
     return false;
@@ -74,7 +45,12 @@ bool FindAccel(const std::string& caption, std::string& before, std::string& let
 bool IsAccel(char32_t typed, const std::string& caption)
 {
     std::string before, letter;
-    return FindAccel(caption, before, letter) && FoldCase(DecodeUtf8(letter)) == FoldCase(typed);
+    if (!FindAccel(caption, before, letter))
+        return false;
+    size_t i = 0;
+    char32_t cp = 0;
+    DecodeUtf8(letter, i, cp);
+    return FoldCase(cp) == FoldCase(typed);
 }
 
 namespace {
@@ -104,7 +80,7 @@ void WrapParagraph(TCanvas& canvas, const std::string& para, int width, WrapMode
                 std::string part;
                 size_t k = 0;
                 while (k < word.size()) {
-                    size_t n = SeqLen(static_cast<unsigned char>(word[k]));
+                    size_t n = Utf8SequenceLength(word, k);
                     std::string next = part + word.substr(k, n);
                     if (!part.empty() && canvas.TextWidth(next) > width) {
                         out.push_back(part);

@@ -15,10 +15,6 @@ std::string StripAccel(const std::string& text);
 bool FindAccel(const std::string& caption, std::string& before, std::string& letter);
 // True when typed (a code point) is the caption's accelerator letter, whatever its case.
 bool IsAccel(char32_t typed, const std::string& caption);
-// The first code point of a UTF-8 text (0 for an empty one).
-char32_t DecodeUtf8(const std::string& s);
-// Capital letters to small ones, ASCII and Latin-1, as Windows-1252 folds them.
-char32_t FoldCase(char32_t c);
 
 enum WrapMode { BreakAtSpaces, BreakLongWords };
 // Splits text into lines no wider than width, breaking at spaces (and inside a

@@ -1,13 +1,13 @@
 # Helpers for the end-to-end tests: a private Xvfb display and pixel reads.
-# Source this file; it starts Xvfb at 1920 x 1080 and stops it on exit.
+# Source this file; e2e_start_display starts Xvfb at 1920 x 1080, stopped on exit.
 
 e2e_fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-# E2E_DISPLAY, when set, names the display number to use (an Xvfb already
-# running there is used as it is); otherwise the first free one from 90 is taken.
+# E2E_DISPLAY=N uses display :N instead of the first free one from :90 (an
+# Xvfb already running there is used as it is).
 e2e_start_display() {
   local n
   if [ -n "${E2E_DISPLAY:-}" ]; then
