@@ -323,3 +323,27 @@ TEST_F(TetrisTest, CloseSavesThePlacementAndFreesTheWindow)
     for (const char* line : {"[WindowPos\\TetrisWindow]", "Top=34", "Left=12", "Width=369", "Height=337"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
 }
+
+TEST_F(TetrisTest, TicksThatComeWhileTheGameOverBoxShowsAreDropped)
+{
+    Game->SpeedButton5->Click();
+    Game->FNextKind = 6;
+    Advance(550);
+    // The square lands where it is; the next one does not fit.
+    Game->FFalling = false;
+    Game->FNextKind = 6;
+    Game->FScore = 40;
+    Backend->AnswerMessageBox(3);
+    const std::int64_t before = Backend->NowMs();
+    Advance(550);
+    EXPECT_GE(Backend->ModalTurns, 3);
+    EXPECT_GE(Backend->NowMs() - before, 550 + 2 * 550) << "the game's timer ran on while the box showed";
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"Glass is full... Game over!"})
+        << "a tick during the box would have shown a second one";
+    EXPECT_EQ(Game->Label4->Caption(), "40") << "as at the start of the tick that ended the game";
+    EXPECT_FALSE(Game->Timer1->Enabled());
+    EXPECT_FALSE(Game->FTickBusy);
+    EXPECT_EQ(Game->FScore, 0);
+    EXPECT_EQ(GlassPicture(), "1:6 7 | 2:6 7") << "only the figure that did not fit";
+    EXPECT_TRUE(Game->SpeedButton5->Enabled());
+}
