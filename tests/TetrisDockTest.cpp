@@ -37,7 +37,7 @@ protected:
         std::string out;
         for (int c = 1; c <= GlassCols; ++c)
             if (GlassCell(Glass, 1, c))
-                out += (out.empty() ? "" : " ") + std::to_string(c);
+                out.append(out.empty() ? "" : " ").append(std::to_string(c));
         return out;
     }
     void StartWithBar()

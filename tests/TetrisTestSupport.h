@@ -64,7 +64,7 @@ protected:
         std::string out;
         for (int c = 1; c <= GlassCols; ++c)
             if (GlassCell(Glass, r, c) != 0)
-                out += (out.empty() ? "" : " ") + std::to_string(c);
+                out.append(out.empty() ? "" : " ").append(std::to_string(c));
         return out;
     }
     // The occupied glass rows, top to bottom, as "1:6 7 | 2:6 7".
@@ -74,7 +74,7 @@ protected:
         for (int r = 1; r <= GlassRows; ++r) {
             std::string cells = RowCells(r);
             if (!cells.empty())
-                out += (out.empty() ? "" : " | ") + std::to_string(r) + ":" + cells;
+                out.append(out.empty() ? "" : " | ").append(std::to_string(r)).append(":").append(cells);
         }
         return out;
     }
