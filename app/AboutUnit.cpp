@@ -2,10 +2,14 @@
 
 #include "bitset/BitSet_U.h"
 #include "platform/vcl/Handlers.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win32/Launch.h"
 #include "platform/win32/User.h"
+#include "settings/Ini_U.h"
+#include "slide/Slide1.h"
 #include "sysinfo/AboutUtil_U.h"
 #include "sysinfo/CpuUsage_U.h"
+#include "tetris/Tetris1.h"
 
 TAboutWindow* AboutWindow = nullptr;
 
@@ -103,10 +107,45 @@ void TAboutWindow::FormCreate(TObject*)
     DrawBitSet(255);
     // 12. The first CPU figures, before the timer runs.
     Timer2Timer(this);
+    // 13. The slide window, docked in the "Slide" page and centred there by its client size.
+    SlideWindow = CreateForm<TSlideWindow>(Application);
+    SlideWindow->SetParent(PnlSlideParent);
+    SlideWindow->SetTop(PnlSlideParent->Height() / 2 - SlideWindow->ClientHeight() / 2);
+    SlideWindow->SetLeft(PnlSlideParent->Width() / 2 - SlideWindow->ClientWidth() / 2);
+    // 14. The game window, docked in its page's panel and centred there by its
+    // outer size (369 wide in 370: left 1).
+    TetrisWindow = CreateForm<TTetrisWindow>(Application);
+    TetrisWindow->SetParent(PnlTetrisParent);
+    TetrisWindow->SetTop((PnlTetrisParent->Height() / 2) - (TetrisWindow->Height() / 2));
+    TetrisWindow->SetLeft((PnlTetrisParent->Width() / 2) - (TetrisWindow->Width() / 2));
 }
 
 void TAboutWindow::FormClose(TObject*, TCloseAction& Action)
 {
+    bool refused = false;
+    if (SlideWindow) {
+        // 1. The sound switch. A refused write is shown once and the close goes
+        // on: a read-only folder must not keep the program open for good.
+        try {
+            SettingsWriteBool("Options", "SlideSound", SlideWindow->Sound1->Checked());
+        } catch (const Exception& e) {
+            Application->ShowException(e);
+            SlideWindow->SoundWriteReported = true;
+            refused = true;
+        }
+        // 2. Its own close handler stores the switch again and frees it.
+        SlideWindow->Close();
+    }
+    // 3. The game window saves its placement as it closes. A refused write is
+    // shown, unless the sound switch's was, and the close goes on.
+    if (TetrisWindow) {
+        try {
+            TetrisWindow->Close();
+        } catch (const Exception& e) {
+            if (!refused)
+                Application->ShowException(e);
+        }
+    }
     Action = TCloseAction::caFree;
 }
 
@@ -181,10 +220,12 @@ void TAboutWindow::ImgDownMouseUp(TObject* Sender, TMouseButton, TShiftState, in
         }
 }
 
-void TAboutWindow::FormKeyDown(TObject*, std::uint16_t&, TShiftState)
+void TAboutWindow::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift)
 {
-    // Key-downs go to the game window while the "Tetris" page is shown; the
-    // game window arrives with its own unit.
+    // Key-downs go to the game window while the "Tetris" page is shown, and on
+    // to whatever else sees them.
+    if (Notebook1->PageIndex() == PageTetris && TetrisWindow)
+        TetrisWindow->FormKeyDown(Sender, Key, Shift);
 }
 
 // --- Help pages -------------------------------------------------------------------
@@ -209,6 +250,9 @@ std::vector<TLabel*> TAboutWindow::HelpLabels() const
 
 namespace {
 
+// The dark blue behind the selected help page's label, as the title bar's.
+constexpr TColor kSelectedHelpColour = 12198948;
+
 void SetLabelColours(TLabel* label, TColor text, TColor background)
 {
     TFont font = label->Font();
@@ -225,7 +269,7 @@ void TAboutWindow::Notebook2PageChanged(TObject*)
     for (TLabel* label : HelpLabels()) {
         SetLabelColours(label, clBlack, clWhite);
         if (label->Tag() == Notebook2->PageIndex())
-            SetLabelColours(label, clWhite, 12198948);
+            SetLabelColours(label, clWhite, kSelectedHelpColour);
     }
 }
 
@@ -233,12 +277,15 @@ void TAboutWindow::AddHelp(int Index, const std::string& Caption, const TStrings
 {
     if (Index < 0 || Index > 4)
         return;
-    auto* memo = dynamic_cast<TPlusMemo*>(FindComponent("PlusMemoHelp" + std::to_string(Index)));
-    auto* label = dynamic_cast<TLabel*>(FindComponent("LblHelp" + std::to_string(Index)));
-    memo->Lines().BeginUpdate();
-    memo->Lines().Clear();
-    memo->Lines().AddStrings(Lines);
-    memo->Lines().EndUpdate();
+    TPlusMemo* memo;
+    TLabel* label;
+    Field(memo, ("PlusMemoHelp" + std::to_string(Index)).c_str());
+    Field(label, ("LblHelp" + std::to_string(Index)).c_str());
+    {
+        TStrings::UpdateScope update(memo->Lines());
+        memo->Lines().Clear();
+        memo->Lines().AddStrings(Lines);
+    }
     Notebook2->Page(Index)->SetCaption(Caption);
     label->SetCaption("  " + Caption + "  ");
     label->SetVisible(true);
@@ -258,7 +305,7 @@ void TAboutWindow::LblHelp0MouseMove(TObject* Sender, TShiftState, int, int)
         label->SetColor(clAqua);
     for (TLabel* label : HelpLabels())
         if (label->Tag() == Notebook2->PageIndex())
-            SetLabelColours(label, clWhite, 12198948);
+            SetLabelColours(label, clWhite, kSelectedHelpColour);
 }
 
 // --- Welcome page -------------------------------------------------------------------
@@ -279,11 +326,17 @@ void TAboutWindow::Timer2Timer(TObject*)
 {
     SampleCpuData();
     TStrings& lines = CPUUsageMemo->Lines();
-    lines.BeginUpdate();
+    TStrings::UpdateScope update(lines);
     const int n = CountProcessors();
+    // A creation whose first sample failed stopped before the page had its
+    // count and its lines; the first tick with data gives them.
+    if (lines.Count() < n) {
+        LblProcessorCount->SetCaption("There are " + std::to_string(n) + " processors in your system");
+        while (lines.Count() < n)
+            lines.Add("");
+    }
     for (int k = 1; k <= n; ++k)
         lines.SetStrings(k, CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0));
-    lines.EndUpdate();
 }
 
 // --- Bit Set page ----------------------------------------------------------------------
@@ -295,7 +348,7 @@ void TAboutWindow::Pnl100MouseDown(TObject* Sender, TMouseButton Button, TShiftS
 
 void TAboutWindow::FormKeyPress(TObject*, char& Key)
 {
-    if (Notebook1->PageIndex() != 4)
+    if (Notebook1->PageIndex() != PageBitSet)
         return;
     DrawBitSet(static_cast<std::uint8_t>(Key));
     Key = 0;
@@ -303,7 +356,7 @@ void TAboutWindow::FormKeyPress(TObject*, char& Key)
 
 void TAboutWindow::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState)
 {
-    if (Notebook1->PageIndex() != 4)
+    if (Notebook1->PageIndex() != PageBitSet)
         return;
     if (BitSetValue > 0 && (Key == 37 || Key == 40))
         DrawBitSet(static_cast<std::uint8_t>(BitSetValue - 1));

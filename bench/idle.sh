@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Processor time the program uses in 10 seconds under Xvfb, idle on page 0 or
-# showing the CPU Usage page. Usage: bench/idle.sh [binary] [seconds] [welcome|cpu]
+# Processor time the program uses in 10 seconds under Xvfb: idle on page 0,
+# showing the CPU Usage page, idle on the Tetris page, or running a game there.
+# Usage: bench/idle.sh [binary] [seconds] [welcome|cpu|tetris|tetris-game]
 set -euo pipefail
 BIN=$(readlink -f "${1:-build/release/quillmere}")
 SECONDS_IDLE=${2:-10}
@@ -8,15 +9,27 @@ PAGE=${3:-welcome}
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_start_display
 e2e_start_app "$BIN"
-if [ "$PAGE" = cpu ]; then
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+case "$PAGE" in
+cpu)
   # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
-  eval "$(xdotool getwindowgeometry --shell "$WIN")"
   xdotool mousemove $((X + 264)) $((Y + 538)) click 1
-fi
+  ;;
+tetris | tetris-game)
+  # Six steps with the up picture (382, 10), slower than a double click.
+  for i in 1 2 3 4 5 6; do
+    xdotool mousemove $((X + 401)) $((Y + 28)) click 1
+    sleep 0.7
+  done
+  # Start, at 10, 52 in the game window docked at 31, 104.
+  [ "$PAGE" = tetris-game ] && xdotool mousemove $((X + 72)) $((Y + 166)) click 1
+  xdotool mousemove $((X + 200)) $((Y + 540))
+  ;;
+esac
 sleep 1
 # Nanoseconds on a processor, summed over every thread of the process.
 cpu_ns() { cat /proc/$E2E_APP/task/*/schedstat | awk '{s += $1} END {print s}'; }
 t0=$(cpu_ns)
 sleep "$SECONDS_IDLE"
 t1=$(cpu_ns)
-awk -v a="$t0" -v b="$t1" -v s="$SECONDS_IDLE" 'BEGIN {printf "'"$PAGE"' page: %.3f ms of processor time in %d s\n", (b - a) / 1e6, s}'
+awk -v a="$t0" -v b="$t1" -v s="$SECONDS_IDLE" 'BEGIN {printf "'"$PAGE"' page: %.3f ms of processor time in %d s (%.3f %% of one core)\n", (b - a) / 1e6, s, (b - a) / 1e7 / s}'

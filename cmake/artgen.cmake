@@ -12,6 +12,8 @@ add_executable(artgen EXCLUDE_FROM_ALL
   ${CMAKE_SOURCE_DIR}/tools/artgen_image.cpp
   ${CMAKE_SOURCE_DIR}/tools/artgen_font.cpp
   ${CMAKE_SOURCE_DIR}/tools/artgen_icons.cpp
-  ${CMAKE_SOURCE_DIR}/tools/artgen_frame.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/artgen_frame.cpp
+  ${CMAKE_SOURCE_DIR}/tools/artgen_game.cpp
+  ${CMAKE_SOURCE_DIR}/tools/artgen_slide.cpp)
 target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(artgen PRIVATE PkgConfig::FREETYPE JPEG::JPEG)

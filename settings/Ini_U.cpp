@@ -1,5 +1,7 @@
 #include "settings/Ini_U.h"
 
+#include <new>
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/User.h"
@@ -42,13 +44,14 @@ void SetSettingsExecutablePath(const std::string& ExePath) { ExecutablePathOverr
 
 bool OpenSettingsFile(std::unique_ptr<TIniFile>& IniFile)
 {
+    // The object cannot be made without the executable's path, or without memory.
     try {
         std::string path = SettingsFilePath();
         if (path.empty())
-            throw Exception("The executable's path is unknown");
+            return false;
         IniFile = std::make_unique<TIniFile>(path);
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }
@@ -113,8 +116,12 @@ void SaveWindowPlacement(TForm& Form, bool WithSize)
     if (!OpenSettingsFile(ini))
         RaiseWriteError();
     const std::string section = PlacementSection(Form);
-    ini->WriteBool(section, "Visible", Form.Visible());
-    ini->WriteBool(section, "Max", Form.WindowState() == TWindowState::wsMaximized);
+    // One placement is one write of the file, in the order of the keys; a file
+    // that cannot be written raises before the form is touched.
+    ini->WriteValues(section, {});
+    std::vector<std::pair<std::string, std::string>> values;
+    values.emplace_back("Visible", Form.Visible() ? "1" : "0");
+    values.emplace_back("Max", Form.WindowState() == TWindowState::wsMaximized ? "1" : "0");
     // The bounds stored are those of the normal window, read once the state
     // change has been carried out.
     if (Form.WindowState() != TWindowState::wsNormal)
@@ -122,12 +129,13 @@ void SaveWindowPlacement(TForm& Form, bool WithSize)
     Form.Show();
     if (Application)
         Application->ProcessMessages();
-    ini->WriteInteger(section, "Top", Form.Top());
-    ini->WriteInteger(section, "Left", Form.Left());
+    values.emplace_back("Top", IntToStr(Form.Top()));
+    values.emplace_back("Left", IntToStr(Form.Left()));
     if (WithSize) {
-        ini->WriteInteger(section, "Width", Form.Width());
-        ini->WriteInteger(section, "Height", Form.Height());
+        values.emplace_back("Width", IntToStr(Form.Width()));
+        values.emplace_back("Height", IntToStr(Form.Height()));
     }
+    ini->WriteValues(section, values);
 }
 
 void RestoreWindowPlacement(TForm& Form, bool WithSize)

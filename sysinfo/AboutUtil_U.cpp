@@ -25,22 +25,6 @@ std::string PadText(const std::string& S, const std::string& Fill, int Width, bo
     return AtEnd ? S + fill : fill + S;
 }
 
-namespace {
-
-// Folds the many changes of a refill into one repaint of the control.
-class UpdateScope {
-public:
-    explicit UpdateScope(TStrings& strings) : FStrings(strings) { FStrings.BeginUpdate(); }
-    ~UpdateScope() { FStrings.EndUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    TStrings& FStrings;
-};
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // [SECTION] Version information list
 
@@ -106,7 +90,7 @@ std::string VersionCaption(const std::string& ExePath) { return "About:  " + Ver
 
 void FillVersionRows(TStrings& Rows, const std::string& ExePath)
 {
-    UpdateScope update(Rows);
+    TStrings::UpdateScope update(Rows);
     Rows.Clear();
     for (const VersionRow& row : kVersionRows)
         Rows.Add(PadText(row.Label, " ", 20, false) + " = " + VersionValueOf(ExePath, row.Key));
@@ -157,7 +141,7 @@ std::string OrNone(const std::string& value) { return value.empty() ? "None" : v
 
 void FillSystemLines(TStrings& Lines)
 {
-    UpdateScope update(Lines);
+    TStrings::UpdateScope update(Lines);
     Lines.Clear();
     Lines.Add("Some stuff about Windows that's perfectly worthless most of the time, but in 1992 it was info you "
               "often needed to verify.");
@@ -189,7 +173,7 @@ std::string SpecialFolderLine(int Index)
         return {};
     const SpecialFolder& folder = kSpecialFolders[Index];
     const std::string label = PadText(folder.Label, " ", 12, false);
-    HWND owner = Application ? Application->MainForm() : nullptr;
+    HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
     LPITEMIDLIST location = nullptr;
     if (!SUCCEEDED(SHGetSpecialFolderLocation(owner, folder.Csidl, &location)) || !location)
         return {};
@@ -203,7 +187,7 @@ std::string SpecialFolderLine(int Index)
 
 void FillFolderRows(TStrings& Rows)
 {
-    UpdateScope update(Rows);
+    TStrings::UpdateScope update(Rows);
     Rows.Clear();
     Rows.Add("");
     Rows.Add("");

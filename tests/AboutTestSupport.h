@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/AboutUnit.h"
+#include "settings/Ini_U.h"
+#include "tests/IniTestSupport.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
 
@@ -15,6 +17,10 @@ protected:
 
     void Start(int screenWidth, int screenHeight)
     {
+        // The settings file of the program under test lives in a scratch folder.
+        if (!Settings)
+            Settings = std::make_unique<initest::TempDir>();
+        SetSettingsExecutablePath(Settings->File("quillmere"));
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = backend.get();
         Backend->SetScreenSize(screenWidth, screenHeight);
@@ -30,6 +36,7 @@ protected:
         App.reset();
         AboutWindow = nullptr;
         CpuUsageUnitStop();
+        SetSettingsExecutablePath("");
     }
 
     THeadlessWindow* Window() const { return static_cast<THeadlessWindow*>(AboutWindow->NativeWindow()); }
@@ -93,6 +100,7 @@ protected:
 
     THeadlessBackend* Backend = nullptr;
     std::unique_ptr<TApplication> App;
+    std::unique_ptr<initest::TempDir> Settings;
 };
 
 // Pixels as "RRGGBB" for readable failure messages.

@@ -3,6 +3,9 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/PerfData.h"
+#include "tests/CpuTestSupport.h"
+#include "tests/ScopeExit.h"
 
 namespace {
 
@@ -259,6 +262,18 @@ TEST_F(AboutWindowTest, DoubleClickStepsOnePage)
     EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 1);
 }
 
+TEST_F(AboutWindowTest, FourClicksAFewTenthsApartStepTwoPages)
+{
+    // Clicks 1 and 3 are clicks, 2 and 4 the second presses of double clicks.
+    TRect r = AboutWindow->ImgUp->RectInForm();
+    for (int i = 0; i < 4; ++i) {
+        Press(r.Left + 5, r.Top + 5, TMouseButton::mbLeft, 0);
+        Release(r.Left + 5, r.Top + 5);
+        Backend->Advance(300);
+    }
+    EXPECT_EQ(AboutWindow->Notebook1->PageIndex(), 2);
+}
+
 TEST_F(AboutWindowTest, HelpTitleFollowsTheSelectedHelpPage)
 {
     ClickOn(AboutWindow->ImgHelp);
@@ -376,6 +391,16 @@ TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
         {"object F: TForm\n  object P: TPanel\n    Align = alMiddle\n  end\nend\n",
          "f.dfm(3): Align: unknown value 'alMiddle'"},
         {"object F: TPanel\nend\n", "f.dfm(1): the description is of class TPanel, not TForm"},
+        // Each class takes its own properties and its bases', no other class's.
+        {"object F: TForm\n  object L: TLabel\n    BevelOuter = bvNone\n  end\nend\n",
+         "f.dfm(3): unknown property BevelOuter of TLabel"},
+        {"object F: TForm\n  object T: TTimer\n    Left = 3\n  end\nend\n", "f.dfm(3): unknown property Left of TTimer"},
+        {"object F: TForm\n  BevelWidth = 2\nend\n", "f.dfm(2): unknown property BevelWidth of TForm"},
+        {"object F: TForm\n  object C: TControl\n  end\nend\n", "f.dfm(2): unknown class TControl"},
+        {"object F: TForm\n  object G: TForm\n  end\nend\n", "f.dfm(2): unknown class TForm"},
+        {"object F: TForm\n  object P: TPanel\n    Font.Weight = 3\n  end\nend\n",
+         "f.dfm(3): unknown property Font.Weight of TPanel"},
+        {"object F: TForm\n  object T: TTimer\n    Interval = 'x'\n  end\nend\n", "f.dfm(3): Interval: a number was expected"},
     };
     THandlerTable handlers;
     THandler move;
@@ -391,6 +416,53 @@ TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
         }
     }
     CpuUsageUnitStop();
+}
+
+TEST(FormDescriptions, PropertiesComeFromTheClassAndItsBases)
+{
+    TApplication app(std::make_unique<THeadlessBackend>());
+    const char* text = R"(object F: TForm
+  Tag = 5
+  Font.Height = -20
+  KeyPreview = True
+  object T: TTimer
+    Tag = 7
+    Interval = 250
+    Enabled = False
+  end
+  object L: TLabel
+    Left = 4
+    Caption = 'label'
+    Font.Style = [fsBold, fsItalic]
+    Transparent = True
+  end
+  object M: TMemo
+    Lines.Strings = (
+      'one'
+      'two')
+  end
+end
+)";
+    TForm form(nullptr);
+    BuildForm(&form, *ParseFormText(text, "f.dfm"), "f.dfm", {});
+    EXPECT_EQ(form.Tag(), 5);
+    EXPECT_EQ(form.Font().Height(), -20);
+    EXPECT_TRUE(form.KeyPreview());
+    auto* timer = dynamic_cast<TTimer*>(form.FindComponent("T"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->Tag(), 7);
+    EXPECT_EQ(timer->Interval(), 250u);
+    EXPECT_FALSE(timer->Enabled());
+    auto* label = dynamic_cast<TLabel*>(form.FindComponent("L"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Left(), 4);
+    EXPECT_EQ(label->Caption(), "label");
+    EXPECT_EQ(label->Font().Style(), fsBold | fsItalic);
+    EXPECT_EQ(label->Font().Height(), -20) << "the label takes the form's font before its own style";
+    EXPECT_TRUE(label->Transparent());
+    auto* memo = dynamic_cast<TMemo*>(form.FindComponent("M"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Lines().Lines(), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(AboutWindowTest, CreationFillsTheSystemPagesAndNamesTheWindow)
@@ -419,6 +491,7 @@ TEST_F(AboutWindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
         }
     };
     auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::make_unique<Broken>());
+    ScopeExit restore([&] { SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live)); });
     ClickOn(AboutWindow->ImgCPUUsage);
     const std::string before = AboutWindow->CPUUsageMemo->Lines()[1];
     Backend->Advance(500);
@@ -432,7 +505,6 @@ TEST_F(AboutWindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(App->ShownMessages().size(), 2u);
     ClickOn(AboutWindow->ImgUp);
     EXPECT_EQ(AboutWindow->Panel19->Caption(), "Misc System");
-    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }
 
 TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
@@ -449,6 +521,11 @@ TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
     };
     auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::make_unique<Empty>());
     CpuUsageUnitStart();
+    ScopeExit restore([&] {
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+        SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+    });
     {
         TApplication app(std::make_unique<THeadlessBackend>());
         app.CreateForm(AboutWindow);
@@ -465,7 +542,50 @@ TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
         AboutWindow->ChangeNotebookPageClick(AboutWindow->ImgUp);
         EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
     }
-    AboutWindow = nullptr;
-    CpuUsageUnitStop();
-    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+}
+
+TEST(AboutWindowCreation, TheCpuPageRecoversWhenTheFirstSampleFailed)
+{
+    // The statistics file cannot be read while the window is created, and can
+    // afterwards: two processors, the first busy half the time, the second idle.
+    bool readable = false;
+    int second = 0;
+    auto machine = std::make_unique<PerformanceDataSource>(
+        [&]() -> std::string {
+            if (!readable)
+                return "";
+            const std::string half = std::to_string(50 * second), all = std::to_string(100 * second);
+            return "cpu  0 0 0 0 0 0 0 0 0 0\ncpu0 " + half + " 0 0 " + half + " 0 0 0 0 0 0\ncpu1 0 0 0 " + all +
+                   " 0 0 0 0 0 0\n";
+        },
+        [&] { return At(second); }, 100);
+    auto live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(machine));
+    CpuUsageUnitStart();
+    ScopeExit restore([&] {
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+        SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+    });
+    auto backend = std::make_unique<THeadlessBackend>();
+    THeadlessBackend* clock = backend.get();
+    TApplication app(std::move(backend));
+    app.CreateForm(AboutWindow);
+    ASSERT_EQ(app.ShownMessages().size(), 1u) << "creation's sample fails";
+    AboutWindow->Show();
+    AboutWindow->Notebook1->SetPageIndex(PageCpuUsage);
+    AboutWindow->Notebook1PageChanged(AboutWindow);
+    ASSERT_TRUE(AboutWindow->Timer2->Enabled());
+
+    readable = true;
+    for (int tick = 1; tick <= 3; ++tick) {
+        ++second;
+        clock->Advance(500);
+        app.ProcessMessages();
+    }
+    EXPECT_EQ(app.ShownMessages().size(), 1u) << "the ticks with data succeed: " << app.ShownMessages().back();
+    const TStrings& lines = AboutWindow->CPUUsageMemo->Lines();
+    ASSERT_GE(lines.Count(), 3);
+    EXPECT_EQ(lines[1], "  CPU 1 -  50.00%");
+    EXPECT_EQ(lines[2], "  CPU 2 -   0.00%");
+    EXPECT_EQ(AboutWindow->LblProcessorCount->Caption(), "There are 2 processors in your system");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/CpuTestSupport.h"
+#include "tests/ScopeExit.h"
 
 #include <cmath>
 #include <cstring>
@@ -577,8 +578,8 @@ TEST(CpuUsageUnit, AFailedVersionQueryStopsTheStart)
 {
     for (bool nullSource : {false, true}) {
         auto old = SetVersionSource(nullSource ? nullptr : std::make_unique<NoVersion>());
+        ScopeExit restore([&] { SetVersionSource(std::move(old)); });
         EXPECT_EQ(MessageOf([] { CpuUsageUnitStart(); }), "Can't get the Windows version");
-        SetVersionSource(std::move(old));
     }
     EXPECT_EQ(MessageOf([] { CpuUsageUnitStart(); }), "(no error)");
     CpuUsageUnitStop();

@@ -305,3 +305,35 @@ TEST_F(IniEngine, LargeFilesWithLongLinesAreReadAndKept)
     EXPECT_TRUE(after.compare(0, text.size() - 1, text, 0, text.size() - 1) == 0) << "the rest kept byte for byte";
     EXPECT_EQ(after.back(), '2');
 }
+
+TEST_F(IniEngine, SeveralValuesInOneWriteAreAllOrNothing)
+{
+    const std::string start = "; settings\r\n[WindowPos\\Form]\r\nTop=5\r\n\r\n[Other]\r\nA=1\r\n";
+    WriteFile(m_File, start);
+    // The same text as one write per key, in order.
+    const std::string oneByOne = m_Dir.File("one-by-one.ini");
+    WriteFile(oneByOne, start);
+    const ProfileValue values[] = {{"Visible", "1"}, {"Max", "0"}, {"Top", "12"}, {"Left", "-3"}};
+    for (const ProfileValue& v : values)
+        ASSERT_TRUE(Put(oneByOne, "WindowPos\\Form", v.Key, v.Value));
+    ASSERT_TRUE(WritePrivateProfileValues("WindowPos\\Form", values, 4, m_File.c_str()));
+    EXPECT_EQ(Visible(ReadFile(m_File)), Visible(ReadFile(oneByOne)));
+    EXPECT_EQ(Get(m_File, "WindowPos\\Form", "Left"), "-3");
+
+    // One value that cannot be written keeps every other one out too.
+    const std::string before = ReadFile(m_File);
+    const ProfileValue broken[] = {{"Top", "99"}, {"Bad=Key", "1"}};
+    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", broken, 2, m_File.c_str()));
+    const ProfileValue lineBreak[] = {{"Top", "99"}, {"Left", "1\n2"}};
+    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", lineBreak, 2, m_File.c_str()));
+    const ProfileValue nullValue[] = {{"Top", "99"}, {"Left", nullptr}};
+    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", nullValue, 2, m_File.c_str()));
+    EXPECT_EQ(ReadFile(m_File), before);
+
+    // No values: a check that changes nothing.
+    EXPECT_TRUE(WritePrivateProfileValues("WindowPos\\Form", nullptr, 0, m_File.c_str()));
+    ASSERT_EQ(chmod(m_File.c_str(), 0444), 0);
+    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", nullptr, 0, m_File.c_str()));
+    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", values, 4, m_File.c_str()));
+    EXPECT_EQ(ReadFile(m_File), before);
+}

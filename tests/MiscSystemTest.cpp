@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IniTestSupport.h"
+#include "tests/ScopeExit.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HeadlessBackend.h"
@@ -587,6 +588,7 @@ TEST(ShellFolders, TheShellCallsHandOutAndConvertLocations)
     auto crafted = std::make_unique<CraftedFolders>();
     crafted->Paths = {{CSIDL_WINDOWS, "/"}, {CSIDL_SYSTEM, std::string(259, 'a')}, {CSIDL_DESKTOP, std::string(260, 'b')}};
     auto previous = SetShellFolderSource(std::move(crafted));
+    ScopeExit restore([&] { SetShellFolderSource(std::move(previous)); });
 
     LPITEMIDLIST pidl = reinterpret_cast<LPITEMIDLIST>(&previous);
     EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PROGRAM_FILESX86, &pidl), E_FAIL);
@@ -614,7 +616,6 @@ TEST(ShellFolders, TheShellCallsHandOutAndConvertLocations)
 
     SetShellFolderSource(nullptr);
     EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_WINDOWS, &pidl), E_FAIL);
-    SetShellFolderSource(std::move(previous));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/CpuTestSupport.h"
+#include "tests/ScopeExit.h"
 
 #include <cstring>
 #include <fstream>
@@ -237,6 +238,13 @@ TEST(PerformanceDataSource, AnswersOnly238AndReportsTheSizeNeeded)
     buffer.resize(needed);
     EXPECT_EQ(m.Source.QueryValue("", "238", &type, buffer.data(), &size), ERROR_SUCCESS);
     EXPECT_EQ(ReadProcessorData(buffer.data(), size, -1).InstanceCount, 2);
+    // An unreadable statistics file (no text, or no processor line) fails the
+    // read instead of describing a machine without processors.
+    for (const char* text : {"", "cpu  1 2 3 4 5 6 7 8 0 0\nintr 1\n"}) {
+        m.Text = text;
+        size = needed;
+        EXPECT_EQ(m.Source.QueryValue("", "238", &type, buffer.data(), &size), ERROR_READ_FAULT) << text;
+    }
 
     EXPECT_EQ(m.Source.QueryValue("", "Global", &type, buffer.data(), &size), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(m.Source.QueryValue("Sub", "238", &type, buffer.data(), &size), ERROR_FILE_NOT_FOUND);
@@ -274,6 +282,11 @@ TEST(PerformanceDataSource, TheSamplerReadsBusyIdleAndOfflineProcessors)
     GetRegistrySource(HKEY_PERFORMANCE_DATA);
     auto oldSource = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(ref));
     auto oldVersion = SetVersionSource(std::make_unique<FixedNT>());
+    ScopeExit restore([&] {
+        CpuUsageUnitStop();
+        SetVersionSource(std::move(oldVersion));
+        SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(oldSource));
+    });
     CpuUsageUnitStart();
 
     m.Text = StatText({{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000, 7}});
@@ -287,10 +300,6 @@ TEST(PerformanceDataSource, TheSamplerReadsBusyIdleAndOfflineProcessors)
     const double expected[] = {1.0, 0.0, 0.0, 0.2};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(ProcessorUsage(i), expected[i], 1e-12) << "processor " << i;
-
-    CpuUsageUnitStop();
-    SetVersionSource(std::move(oldVersion));
-    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(oldSource));
 }
 
 // ---------------------------------------------------------------------------

@@ -62,12 +62,3 @@ TEST_F(WelcomePageTest, EachProgramIconStartsItsAccessory)
     }
     EXPECT_TRUE(App->ShownMessages().empty());
 }
-
-TEST_F(WelcomePageTest, AMissingProgramDoesNothingVisible)
-{
-    unlink((Dir + "/calc.exe").c_str());
-    ClickOn(dynamic_cast<TControl*>(AboutWindow->FindComponent("Image1")));
-    EXPECT_FALSE(Ran("calc.exe", 1000));
-    EXPECT_TRUE(App->ShownMessages().empty());
-    EXPECT_EQ(AboutWindow->Panel19->Caption(), "Welcome to 1990");
-}

@@ -16,8 +16,10 @@
 //   - the title-bar picture buttons (38 x 36, raised "A" and pressed "B"),
 //   - the tab-bar push buttons (88 x 29, "Up" and "Down"),
 //   - the nine program icons of the welcome page (80 x 111),
+//   - the slide puzzle's Start and Options buttons (80 x 30, 16 bits a pixel),
 //   - the four JPEG strips of the picture frame around the CPU memo,
-//   - the window icon (32 x 32, 16 colours).
+//   - the window icon (32 x 32, 16 colours),
+//   - the game window's speed-button pictures and its icon.
 
 #include <cstdio>
 #include <exception>
@@ -28,8 +30,10 @@
 
 #include "tools/artgen_font.h"
 #include "tools/artgen_frame.h"
+#include "tools/artgen_game.h"
 #include "tools/artgen_icons.h"
 #include "tools/artgen_image.h"
+#include "tools/artgen_slide.h"
 
 using namespace artgen;
 
@@ -277,6 +281,12 @@ void Generate(const std::filesystem::path& out, const std::string& fontPath)
         Save(pictures / (std::string(i.stem) + ".bmp"), EncodeBmp4(WelcomeIcon(font13, i.draw(), i.caption)));
     }
 
+    for (SlideButton b : {SlideButton::Start, SlideButton::Options}) {
+        const std::string stem = b == SlideButton::Start ? "ImgStart" : "ImgOptions";
+        Save(pictures / (stem + "Up.bmp"), EncodeBmp16(DrawSlideButton(font13, b, false)));
+        Save(pictures / (stem + "Down.bmp"), EncodeBmp16(DrawSlideButton(font13, b, true)));
+    }
+
     constexpr int kJpegQuality = 90;
     Frame frame = DrawFrame();
     Save(pictures / "FrameLeft.jpg", EncodeJpeg(frame.left, kJpegQuality));
@@ -285,6 +295,12 @@ void Generate(const std::filesystem::path& out, const std::string& fontPath)
     Save(pictures / "FrameBottom.jpg", EncodeJpeg(frame.bottom, kJpegQuality));
 
     Save(icon / "Quillmere.ico", EncodeIcon4(DrawWindowIcon(), kIconTransparent));
+
+    Save(pictures / "SpeedLeft.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Left)));
+    Save(pictures / "SpeedRight.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Right)));
+    Save(pictures / "SpeedDown.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Down)));
+    Save(pictures / "SpeedRotate.bmp", EncodeBmp24(DrawRotateGlyph()));
+    Save(icon / "TetrisIcon.ico", EncodeIcon4(DrawGameWindowIcon(), kIconTransparent));
 }
 
 } // namespace

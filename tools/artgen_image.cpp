@@ -245,6 +245,25 @@ std::vector<std::uint8_t> EncodeBmp24(const Image& img)
     return out;
 }
 
+std::vector<std::uint8_t> EncodeBmp16(const Image& img)
+{
+    int stride = ((img.Width() * 2 + 3) / 4) * 4;
+    auto imageSize = static_cast<std::uint32_t>(stride * img.Height());
+    std::vector<std::uint8_t> out;
+    PutFileHeader(out, 14 + 40 + imageSize, 14 + 40);
+    PutInfoHeader(out, img.Width(), img.Height(), 16, imageSize, 0);
+    for (int y = img.Height() - 1; y >= 0; --y) {
+        size_t start = out.size();
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgb c = img.At(x, y);
+            Put16(out, static_cast<unsigned>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)));
+        }
+        while (out.size() - start < static_cast<size_t>(stride))
+            out.push_back(0);
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> EncodeBmp4(const Image& img)
 {
     int stride = ((img.Width() * 4 + 31) / 32) * 4;

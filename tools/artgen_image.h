@@ -78,6 +78,8 @@ private:
 
 // Uncompressed bottom-up Windows bitmaps with a BITMAPINFOHEADER.
 std::vector<std::uint8_t> EncodeBmp24(const Image& img);
+// 16 bits per pixel, 5 each for red, green and blue (the top bit clear).
+std::vector<std::uint8_t> EncodeBmp16(const Image& img);
 // 4 bits per pixel with the VGA palette; every pixel must be a VGA colour.
 std::vector<std::uint8_t> EncodeBmp4(const Image& img);
 // Baseline JPEG at the given quality, without chroma subsampling.

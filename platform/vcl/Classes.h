@@ -41,6 +41,20 @@ public:
     void EndUpdate();
     int UpdateCount() const { return m_UpdateCount; }
 
+    // Holds an update open for its lifetime: BeginUpdate when made, EndUpdate
+    // when it goes, also when an exception leaves the scope, so the owner of
+    // the list is never left waiting for an EndUpdate that does not come.
+    class UpdateScope {
+    public:
+        explicit UpdateScope(TStrings& strings) : m_Strings(strings) { m_Strings.BeginUpdate(); }
+        ~UpdateScope() { m_Strings.EndUpdate(); }
+        UpdateScope(const UpdateScope&) = delete;
+        UpdateScope& operator=(const UpdateScope&) = delete;
+
+    private:
+        TStrings& m_Strings;
+    };
+
     // Called after every change outside an update, and once at the end of one.
     std::function<void()> OnChange;
 

@@ -1,8 +1,10 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 
 // --- TControl ----------------------------------------------------------------
 
@@ -10,6 +12,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
+    Hints::ControlDestroyed(this);
     if (TForm* form = TopLevelForm())
         form->ControlDestroyed(this);
     if (m_Parent)
@@ -28,6 +31,7 @@ void TControl::SetParent(TWinControl* parent)
     }
     if (parent)
         parent->InsertControl(this);
+    ShowingChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -68,6 +72,7 @@ void TControl::SetVisible(bool visible)
         Invalidate();
     if (m_Align != TAlign::alNone)
         RequestParentRealign();
+    ShowingChanged();
 }
 
 void TControl::SetEnabled(bool enabled)
@@ -150,6 +155,14 @@ void TControl::RequestParentRealign()
 {
     if (m_Parent)
         m_Parent->Realign();
+}
+
+bool TControl::HintShown() const
+{
+    const TControl* c = this;
+    while (c->m_ParentShowHint && c->m_Parent)
+        c = c->m_Parent;
+    return c->m_ShowHint;
 }
 
 bool TControl::Showing() const
@@ -251,13 +264,40 @@ void TControl::DblClick()
 
 // --- TWinControl -------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+namespace {
+// The windowed controls alive now, so that a handle is checked before use.
+std::unordered_set<const TWinControl*>& LiveWindows()
+{
+    static std::unordered_set<const TWinControl*> live;
+    return live;
+}
+} // namespace
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) { LiveWindows().insert(this); }
+
+HWND TWinControl::Handle() { return reinterpret_cast<HWND>(this); }
+
+TWinControl* FindControl(HWND handle)
+{
+    auto* control = reinterpret_cast<TWinControl*>(handle);
+    return handle && LiveWindows().count(control) ? control : nullptr;
+}
 
 TWinControl::~TWinControl()
 {
+    LiveWindows().erase(this);
     // Children owned elsewhere outlive us only as orphans.
     while (!m_Controls.empty())
         m_Controls.back()->SetParent(nullptr);
+}
+
+void TWinControl::ShowingChanged()
+{
+    // A child's handler may add or remove controls: walk a copy.
+    std::vector<TControl*> children = m_Controls;
+    for (TControl* c : children)
+        if (c->IsWindowed() && std::find(m_Controls.begin(), m_Controls.end(), c) != m_Controls.end())
+            c->ShowingChanged();
 }
 
 void TWinControl::InsertControl(TControl* control)
@@ -381,6 +421,16 @@ TControl* TWinControl::ControlAtPos(int x, int y)
         return c;
     }
     return this;
+}
+
+bool TWinControl::DialogChar(char32_t ch)
+{
+    // A child may free controls when it acts; walk a copy.
+    std::vector<TControl*> children = m_Controls;
+    for (TControl* c : children)
+        if (c->DialogChar(ch))
+            return true;
+    return false;
 }
 
 // --- The 1990 look -------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win32/WinTypes.h"
 
 using TObject = TComponent;
 
@@ -72,7 +73,13 @@ public:
     const std::string& Hint() const { return m_Hint; }
     void SetHint(const std::string& hint) { m_Hint = hint; }
     bool ShowHint() const { return m_ShowHint; }
-    void SetShowHint(bool v) { m_ShowHint = v; }
+    // Setting ShowHint stops the control from taking its parent's.
+    void SetShowHint(bool v) { m_ShowHint = v; m_ParentShowHint = false; }
+    bool ParentShowHint() const { return m_ParentShowHint; }
+    void SetParentShowHint(bool v) { m_ParentShowHint = v; }
+    // Whether the hint shows as a tooltip: ShowHint, or the parent's while
+    // ParentShowHint holds.
+    bool HintShown() const;
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor) { m_Cursor = cursor; }
     TPopupMenu* PopupMenu() const { return m_PopupMenu; }
@@ -110,6 +117,10 @@ public:
     void DispatchMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
     void DispatchClick() { Click(); }
     void DispatchDblClick() { DblClick(); }
+    // An Alt+letter typed on the form: a control whose caption has that letter
+    // as its accelerator acts and returns true. Windowed controls ask their
+    // children in turn.
+    virtual bool DialogChar(char32_t ch) { (void)ch; return false; }
     // True when the wheel was used; otherwise the parent gets it.
     virtual bool MouseWheel(int delta, int x, int y) { (void)delta; (void)x; (void)y; return false; }
 
@@ -126,6 +137,9 @@ protected:
     virtual void TextChanged() {}
     // Asks the parent to lay out its aligned children again.
     void RequestParentRealign();
+    // Called after this control or one of its parents was shown, hidden or
+    // moved to another parent; windowed controls pass it to their children.
+    virtual void ShowingChanged() {}
 
     // The parent's colour and font as they now are; used by ParentColor/ParentFont.
     void InheritFromParent();
@@ -145,6 +159,7 @@ private:
     std::string m_Caption;
     std::string m_Hint;
     bool m_ShowHint = false;
+    bool m_ParentShowHint = true;
     TCursor m_Cursor = TCursor::crDefault;
     TPopupMenu* m_PopupMenu = nullptr;
 };
@@ -183,19 +198,25 @@ public:
     // the mouse: hidden children are skipped, disabled ones pass the press to
     // their parent. Returns this control when no child is hit.
     TControl* ControlAtPos(int x, int y);
+    bool DialogChar(char32_t ch) override;
 
-    // The window handle: the control itself (top-level forms create their
-    // native window when it is first asked for).
-    virtual TWinControl* Handle() { return this; }
+    // The control's window handle (top-level forms create their native
+    // window when it is first asked for); FindControl gives the control back.
+    virtual HWND Handle();
 
 protected:
     void Resized() override { Realign(); }
+    void ShowingChanged() override;
 
 private:
     std::vector<TControl*> m_Controls;
     int m_AlignDisabled = 0;
     bool m_AlignPending = false;
 };
+
+// The windowed control of a handle; null for a handle that names none (a
+// control already freed, or no handle at all).
+TWinControl* FindControl(HWND handle);
 
 // A windowed control that paints itself, the base of panels and memos.
 class TCustomControl : public TWinControl {

@@ -1,5 +1,8 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
 
@@ -89,17 +92,40 @@ void TImage::Paint(TCanvas& canvas)
 
 // --- TTimer ------------------------------------------------------------------
 
+namespace {
+// Timers made while there is no application object; the next one adopts them.
+std::vector<TTimer*>& WaitingTimers()
+{
+    static std::vector<TTimer*> waiting;
+    return waiting;
+}
+} // namespace
+
 TTimer::TTimer(TComponent* owner) : TComponent(owner)
 {
     if (Application)
         Application->RegisterTimer(this);
+    else
+        WaitingTimers().push_back(this);
     Restart();
 }
 
 TTimer::~TTimer()
 {
+    auto& waiting = WaitingTimers();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
     if (Application)
         Application->UnregisterTimer(this);
+}
+
+void TTimer::AdoptWaitingTimers()
+{
+    std::vector<TTimer*> waiting;
+    waiting.swap(WaitingTimers());
+    for (TTimer* t : waiting) {
+        Application->RegisterTimer(t);
+        t->Restart();
+    }
 }
 
 void TTimer::SetEnabled(bool enabled)
@@ -177,8 +203,12 @@ void TNotebook::ShowPageQuietly(int index)
     if (index < 0 || index >= PageCount())
         return;
     m_PageIndex = index;
+    // The old page goes before the new one comes, so a docked form that the
+    // new page shows never sees two pages at once.
     for (int i = 0; i < PageCount(); ++i)
-        Page(i)->SetVisible(i == index);
+        if (i != index)
+            Page(i)->SetVisible(false);
+    Page(index)->SetVisible(true);
 }
 
 void TNotebook::SetPageIndex(int index)

@@ -78,6 +78,9 @@ public:
     // The message loop's side.
     std::int64_t Due() const { return m_Due; }
     void Fire(std::int64_t now);
+    // A timer made before the application object runs from when the
+    // application is made: its interval counts from then.
+    static void AdoptWaitingTimers();
 
 private:
     void Restart();

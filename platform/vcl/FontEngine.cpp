@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win32/CodePage.h"
 
 // Family mapping. The forms name Windows fonts; each maps to an installed font:
 //   "MS Sans Serif"  the bitmap MS Sans Serif of the Wine fonts (Debian's
@@ -54,70 +55,16 @@ constexpr FamilyAlias kFamilies[] = {
 
 constexpr const char* kFallbackFamily = "Liberation Sans";
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+std::string Lower(std::string s) { return LowerCaseAscii(std::move(s)); }
 
 // --- UTF-8 ---------------------------------------------------------------------
-
-// Code points of Windows-1252 0x80 to 0x9F; the five undefined codes keep their
-// own number.
-constexpr char32_t kAnsiHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-char32_t AnsiToUnicode(unsigned char c) { return c >= 0x80 && c <= 0x9F ? kAnsiHigh[c - 0x80] : c; }
 
 // The code point at text[i], advancing i. A byte that does not start a valid
 // UTF-8 sequence stands for its Windows-1252 character.
 char32_t NextCodePoint(std::string_view text, size_t& i)
 {
-    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = at(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int length = 0;
     char32_t cp = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        cp = c & 0x0F;
-        if (c == 0xE0)
-            lo = 0xA0;
-        if (c == 0xED)
-            hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        cp = c & 0x07;
-        if (c == 0xF0)
-            lo = 0x90;
-        if (c == 0xF4)
-            hi = 0x8F;
-    }
-    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-        const unsigned char b = at(i + static_cast<size_t>(k));
-        const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
-        if (b < min || b > max)
-            valid = false;
-        else
-            cp = (cp << 6) | (b & 0x3F);
-    }
-    if (!valid) {
-        ++i;
-        return AnsiToUnicode(c);
-    }
-    i += static_cast<size_t>(length);
+    DecodeUtf8(text, i, cp);
     return cp;
 }
 

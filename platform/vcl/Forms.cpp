@@ -5,8 +5,11 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWindows.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win32/MMSystem.h"
 
 TApplication* Application = nullptr;
 
@@ -97,31 +100,57 @@ void TForm::CreateNativeWindow()
     Application->RegisterTopLevel(this);
 }
 
-TWinControl* TForm::Handle()
+void TForm::ApplyPosition()
+{
+    TRect area;
+    if (m_Position == TPosition::poScreenCenter) {
+        const TSize screen = Application->Backend().ScreenSize();
+        area = {0, 0, screen.cx, screen.cy};
+    } else if (m_Position == TPosition::poMainFormCenter) {
+        TForm* main = Application->MainForm();
+        if (!main || main == this || !main->IsTopLevel())
+            return;
+        area = main->BoundsRect();
+    } else {
+        return;
+    }
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+HWND TForm::Handle()
 {
     if (IsTopLevel() && !m_Native)
         CreateNativeWindow();
-    return this;
+    return TWinControl::Handle();
 }
 
 void TForm::SetVisible(bool visible)
 {
     bool was = Visible();
+    // A top-level form tells its docked forms only once its window shows.
+    m_InSetVisible = IsTopLevel();
     TControl::SetVisible(visible);
-    if (!IsTopLevel() || !m_Created)
+    m_InSetVisible = false;
+    if (!IsTopLevel())
         return;
-    if (visible) {
-        Handle();
-        m_Native->Show();
-        InvalidateRect(ClientRect());
-        PaintPending();
-        if (!was && OnShow)
-            Application->SafeCall([&] { OnShow(this); });
-    } else if (m_Native) {
-        m_Native->Hide();
-        if (was && OnHide)
-            Application->SafeCall([&] { OnHide(this); });
+    if (m_Created) {
+        if (visible) {
+            if (!m_Native)
+                ApplyPosition();
+            Handle();
+            m_Native->Show();
+            InvalidateRect(ClientRect());
+            PaintPending();
+            if (!was && OnShow)
+                Application->SafeCall([&] { OnShow(this); });
+        } else if (m_Native) {
+            m_Native->Hide();
+            if (was && OnHide)
+                Application->SafeCall([&] { OnHide(this); });
+        }
     }
+    if (was != visible)
+        TCustomControl::ShowingChanged();
 }
 
 void TForm::SetParent(TWinControl* parent)
@@ -132,8 +161,28 @@ void TForm::SetParent(TWinControl* parent)
         m_Native.reset();
     }
     TCustomControl::SetParent(parent);
-    if (parent && m_Created && Visible() && OnShow)
-        Application->SafeCall([&] { OnShow(this); });
+}
+
+// A docked form is shown and hidden with the controls it sits in: OnShow runs
+// each time it comes into view (its notebook page is shown, say) and OnHide
+// each time it goes out of view.
+void TForm::ShowingChanged()
+{
+    if (IsTopLevel()) {
+        m_DockedShown = false;
+        if (!m_InSetVisible)
+            TCustomControl::ShowingChanged();
+        return;
+    }
+    const bool showing = m_Created && !Destroying() && Showing();
+    if (showing != m_DockedShown) {
+        m_DockedShown = showing;
+        if (showing && OnShow)
+            Application->SafeCall([&] { OnShow(this); });
+        else if (!showing && OnHide && m_Created && !Destroying())
+            Application->SafeCall([&] { OnHide(this); });
+    }
+    TCustomControl::ShowingChanged();
 }
 
 void TForm::SetBounds(int left, int top, int width, int height)
@@ -198,20 +247,58 @@ void TForm::Release()
 
 // --- TForm: painting -------------------------------------------------------------
 
+namespace {
+
+// Adds a rectangle to a list, merged with one it overlaps or touches; a long
+// list collapses into one.
+void AddMergedRect(std::vector<TRect>& list, TRect r)
+{
+    if (r.IsEmpty())
+        return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
+            if (!grown.Intersect(r).IsEmpty()) {
+                r = it->Union(r);
+                list.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    list.push_back(r);
+    if (list.size() > 16) {
+        TRect all;
+        for (const TRect& d : list)
+            all = all.Union(d);
+        list.assign(1, all);
+    }
+}
+
+} // namespace
+
+
 TCanvas& TForm::Canvas()
 {
     TForm* top = TopLevelForm();
-    if (!m_Canvas)
+    if (!m_Canvas) {
         m_Canvas = std::make_unique<TCanvas>();
+        // Drawing outside the paint cycle is presented at the end of the loop
+        // turn, rectangle by rectangle as drawn; inside it, the cycle presents.
+        m_Canvas->OnDrawn = [this](const TRect& r) {
+            TForm* form = TopLevelForm();
+            if (form && !form->m_Painting)
+                AddMergedRect(form->m_DrawnOutsidePaint, r);
+        };
+    }
+    if (m_InOnPaint)
+        return *m_Canvas;
     m_Canvas->Font = Font();
     m_Canvas->Brush.Color = Color();
     if (top && top->m_Frame.Width() > 0) {
-        TRect visible = VisibleRectInForm();
         TRect r = RectInForm();
-        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, visible);
-        // Drawing outside the paint cycle is shown at the end of the loop turn.
-        if (!top->m_Painting)
-            top->m_DrawnOutsidePaint = top->m_DrawnOutsidePaint.Union(visible);
+        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, VisibleRectInForm());
     } else {
         m_Canvas->SetTarget(nullptr, {0, 0}, {});
     }
@@ -225,26 +312,7 @@ void TForm::InvalidateRect(const TRect& r)
             top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
         return;
     }
-    TRect clipped = r.Intersect(ClientRect());
-    if (clipped.IsEmpty())
-        return;
-    // Merge with an overlapping or touching rectangle; a long list collapses into one.
-    for (auto it = m_Dirty.begin(); it != m_Dirty.end(); ++it) {
-        TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
-        if (!grown.Intersect(clipped).IsEmpty()) {
-            TRect merged = it->Union(clipped);
-            m_Dirty.erase(it);
-            InvalidateRect(merged);
-            return;
-        }
-    }
-    m_Dirty.push_back(clipped);
-    if (m_Dirty.size() > 16) {
-        TRect all;
-        for (const TRect& d : m_Dirty)
-            all = all.Union(d);
-        m_Dirty.assign(1, all);
-    }
+    AddMergedRect(m_Dirty, r.Intersect(ClientRect()));
 }
 
 void TForm::Paint(TCanvas& canvas)
@@ -255,7 +323,9 @@ void TForm::Paint(TCanvas& canvas)
         // OnPaint draws on the form's canvas, clipped as this paint is.
         TCanvas& formCanvas = Canvas();
         formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.Clip());
+        m_InOnPaint = true;
         Application->SafeCall([&] { OnPaint(this); });
+        m_InOnPaint = false;
     }
 }
 
@@ -295,17 +365,22 @@ void TForm::PaintPending()
     }
     if (!m_Native || m_Painting)
         return;
-    if (m_Dirty.empty() && m_DrawnOutsidePaint.IsEmpty())
+    if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
         return;
     m_Painting = true;
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
     for (const TRect& r : rects)
         PaintControl(this, r, {0, 0});
-    if (!m_DrawnOutsidePaint.IsEmpty()) {
-        rects.push_back(m_DrawnOutsidePaint);
-        m_DrawnOutsidePaint = {};
+    // Drawn rectangles that a repainted one covers need no second present.
+    for (const TRect& d : m_DrawnOutsidePaint) {
+        bool covered = false;
+        for (const TRect& r : rects)
+            covered = covered || r.Union(d) == r;
+        if (!covered)
+            rects.push_back(d);
     }
+    m_DrawnOutsidePaint.clear();
     m_Painting = false;
     for (const TRect& r : rects)
         m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
@@ -354,6 +429,21 @@ TPoint ToLocal(TControl* control, int x, int y)
     return {x - r.Left, y - r.Top};
 }
 
+// The deepest shown control at a point of a windowed control's client area,
+// disabled ones included: their hints show too.
+TControl* HintControlAt(TWinControl* parent, int x, int y)
+{
+    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->BoundsRect().Contains(x, y))
+            continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            return HintControlAt(w, x - c->Left(), y - c->Top());
+        return c;
+    }
+    return parent;
+}
+
 TCursor EffectiveCursor(TControl* c)
 {
     for (; c; c = c->Parent())
@@ -369,12 +459,13 @@ void TForm::HandleEvent(const TNativeEvent& e)
     using K = TNativeEvent::Kind;
     switch (e.Type) {
     case K::MouseDown: {
+        Hints::Cancel();
         TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
         m_Capture = target;
         if (m_Native)
             m_Native->SetCapture(true);
         TPoint p = ToLocal(target, e.X, e.Y);
-        bool dbl = e.Clicks >= 2;
+        bool dbl = e.Clicks == 2;
         m_ClickTarget = (e.Button == TMouseButton::mbLeft && !dbl) ? target : nullptr;
         TShiftState shift = e.Shift | ButtonState(e.Button) | (dbl ? ssDouble : 0);
         target->DispatchMouseDown(e.Button, shift, p.X, p.Y);
@@ -413,6 +504,7 @@ void TForm::HandleEvent(const TNativeEvent& e)
             m_ShownCursor = cursor;
             m_Native->SetCursor(cursor);
         }
+        Hints::PointerMoved(HintControlAt(this, e.X, e.Y));
         TPoint p = ToLocal(target, e.X, e.Y);
         target->DispatchMouseMove(e.Shift, p.X, p.Y);
         break;
@@ -452,9 +544,15 @@ void TForm::DeliverKey(const TNativeEvent& e)
     // control of ours takes the keyboard focus.
     using K = TNativeEvent::Kind;
     if (e.Type == K::KeyDown) {
+        Hints::Cancel();
         std::uint16_t key = e.Key;
         if (OnKeyDown)
             OnKeyDown(this, key, e.Shift);
+        // Alt with a letter or digit is a dialog character: the control whose
+        // caption carries that accelerator acts.
+        const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+        if (letter && (e.Shift & ssAlt) && !(e.Shift & ssCtrl))
+            DialogChar(static_cast<char32_t>(key >= 'A' && key <= 'Z' ? key + 32 : key));
     } else if (e.Type == K::KeyUp) {
         std::uint16_t key = e.Key;
         if (OnKeyUp)
@@ -468,9 +566,27 @@ void TForm::DeliverKey(const TNativeEvent& e)
 
 // --- TApplication -----------------------------------------------------------------
 
-TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr), m_Backend(std::move(backend))
+namespace {
+
+class TBackendSoundSink final : public TSoundSink {
+public:
+    explicit TBackendSoundSink(TBackend& backend) : m_Backend(backend) {}
+    void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Backend.PlayWave(data, size); }
+    void StopSound() override { m_Backend.StopSound(); }
+
+private:
+    TBackend& m_Backend;
+};
+
+} // namespace
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), m_Backend(std::move(backend)), m_SoundSink(std::make_unique<TBackendSoundSink>(*m_Backend))
 {
     Application = this;
+    SetSoundSink(m_SoundSink.get());
+    RegisterFormWindows();
+    TTimer::AdoptWaitingTimers();
 }
 
 TApplication::~TApplication()
@@ -479,8 +595,12 @@ TApplication::~TApplication()
     // Owned forms and components go now, while the backend still exists.
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
-    if (Application == this)
+    if (Application == this) {
+        UnregisterFormWindows();
         Application = nullptr;
+    }
+    if (CurrentSoundSink() == m_SoundSink.get())
+        SetSoundSink(nullptr);
 }
 
 void TApplication::Run()
@@ -497,8 +617,13 @@ void TApplication::Terminate()
     m_Backend->PostQuit();
 }
 
-void TApplication::Dispatch(const TNativeEvent& event)
+void TApplication::Dispatch(const TNativeEvent& original)
 {
+    // Input reported for a hint window goes to the window beneath it.
+    TNativeEvent event = original;
+    Hints::RouteEvent(event);
+    if (event.Type == TNativeEvent::Kind::None)
+        return;
     if (event.Type == TNativeEvent::Kind::Quit) {
         if (m_MainForm)
             SafeCall([&] { m_MainForm->Close(); });

@@ -10,6 +10,7 @@
 #include "platform/vcl/Controls.h"
 
 class TTimer;
+class TSoundSink;
 struct THandler;
 using THandlerTable = std::map<std::string, THandler>;
 
@@ -37,10 +38,15 @@ public:
     void SetBorderStyle(TFormBorderStyle style) { m_BorderStyle = style; }
     TFormStyle FormStyle() const { return m_FormStyle; }
     void SetFormStyle(TFormStyle style) { m_FormStyle = style; }
+    // No control of ours takes the keyboard focus, so a form sees every key
+    // of its window with or without key preview.
     bool KeyPreview() const { return m_KeyPreview; }
     void SetKeyPreview(bool v) { m_KeyPreview = v; }
     TWindowState WindowState() const { return m_WindowState; }
     void SetWindowState(TWindowState state);
+    // Where a top-level form goes when its window is first shown:
+    // poScreenCenter centres it on the screen, poMainFormCenter on the main
+    // form; poDesigned and poDefault keep its bounds (we have no cascade).
     TPosition Position() const { return m_Position; }
     void SetPosition(TPosition p) { m_Position = p; }
     // The 32 x 32 icon and which of its pixels are opaque.
@@ -49,7 +55,7 @@ public:
     void SetVisible(bool visible) override;
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
-    TWinControl* Handle() override;
+    HWND Handle() override;
     bool HandleAllocated() const { return m_Native != nullptr; }
     bool IsTopLevel() const { return Parent() == nullptr; }
 
@@ -70,8 +76,8 @@ public:
     TKeyPressEvent OnKeyPress;
 
     // The canvas of the form's client area, for drawing outside a paint cycle
-    // (also the canvas OnPaint draws on). What is drawn is shown at the end of
-    // the loop turn.
+    // (also the canvas OnPaint draws on). What is drawn outside a paint cycle is
+    // shown at the end of the loop turn: only the rectangles drawn, not the form.
     TCanvas& Canvas();
 
     // --- The paint cycle of a top-level form ---
@@ -109,11 +115,13 @@ protected:
     }
     void TextChanged() override;
     void Resized() override;
+    void ShowingChanged() override;
 
 private:
     TComponent* FindRequired(const char* name);
     [[noreturn]] void ThrowWrongClass(const char* name);
     void CreateNativeWindow();
+    void ApplyPosition();
     void PaintControl(TControl* control, const TRect& clip, TPoint origin);
     void DeliverKey(const TNativeEvent& event);
 
@@ -128,10 +136,14 @@ private:
     TPixelBuffer m_Frame;
     std::unique_ptr<TCanvas> m_Canvas;
     std::vector<TRect> m_Dirty;
-    TRect m_DrawnOutsidePaint;
+    // What the form's canvas drew outside a paint cycle, to be presented as is.
+    std::vector<TRect> m_DrawnOutsidePaint;
     long long m_PresentedPixels = 0;
     bool m_Painting = false;
+    bool m_InOnPaint = false; // OnPaint runs: its canvas keeps the paint's clip
     bool m_Created = false;
+    bool m_InSetVisible = false;
+    bool m_DockedShown = false; // a docked form's OnShow ran and OnHide has not
     TRect m_RestoredBounds;
     // Input state.
     TControl* m_Capture = nullptr;
@@ -205,18 +217,21 @@ public:
     void UnregisterTimer(TTimer* timer);
     void DeferRelease(TForm* form);
     void FormFreed(TForm* form);
+    const std::vector<TForm*>& TopLevelForms() const { return m_TopLevel; }
     // Text of the message boxes shown while the backend is not interactive.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }
 
 private:
-    void Dispatch(const TNativeEvent& event);
+    void Dispatch(const TNativeEvent& original);
     std::int64_t NextTimerDue() const;
     void FireDueTimers();
     void FlushReleases();
     void PaintAll();
 
     std::unique_ptr<TBackend> m_Backend;
+    // Passes the sounds of sndPlaySoundA to the backend's audio.
+    std::unique_ptr<TSoundSink> m_SoundSink;
     TForm* m_MainForm = nullptr;
     bool m_Terminated = false;
     std::vector<TForm*> m_TopLevel;

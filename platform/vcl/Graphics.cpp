@@ -102,6 +102,15 @@ TRect TCanvas::DrawableRect() const
     return m_Clip.Intersect({0, 0, m_Target->Width(), m_Target->Height()});
 }
 
+void TCanvas::Drawn(const TRect& targetRect) const
+{
+    if (!OnDrawn)
+        return;
+    const TRect r = targetRect.Intersect(DrawableRect());
+    if (!r.IsEmpty())
+        OnDrawn(r);
+}
+
 void TCanvas::MoveTo(int x, int y) { m_PenPos = {x, y}; }
 
 void TCanvas::LineTo(int x, int y)
@@ -114,6 +123,9 @@ void TCanvas::LineTo(int x, int y)
     const std::uint32_t rgb = ColorToPixel(Pen.Color);
     const int x0 = from.X + m_Origin.X, y0 = from.Y + m_Origin.Y;
     const int x1 = x + m_Origin.X, y1 = y + m_Origin.Y;
+    const int reach = Pen.Width > 1 ? Pen.Width / 2 + 1 : 0;
+    Drawn({std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + 1 + reach,
+           std::max(y0, y1) + 1 + reach});
     if (Pen.Width > 1) {
         StrokeSegment(clip, x0, y0, x1, y1, Pen.Width, rgb);
         return;
@@ -213,6 +225,7 @@ void TCanvas::FillRect(const TRect& r)
     const TRect c = r.Offset(m_Origin.X, m_Origin.Y).Intersect(DrawableRect());
     if (c.IsEmpty())
         return;
+    Drawn(c);
     const std::uint32_t rgb = ColorToPixel(Brush.Color);
     for (int y = c.Top; y < c.Bottom; ++y)
         FillSpan(m_Target->Row(y), c.Left, c.Right, rgb);
@@ -282,6 +295,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const bool fill = Brush.Style != TBrushStyle::Clear;
     const std::uint32_t brush = ColorToPixel(Brush.Color);
     const std::uint32_t pen = ColorToPixel(Pen.Color);
+    Drawn({x1 - w, y1 - w, x2 + w, y2 + w});
 
     const int top = std::max(clip.Top, y1 - w / 2 - 1);
     const int bottom = std::min(clip.Bottom, y2 + w / 2 + 1);
@@ -322,6 +336,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const std::uint32_t pen = ColorToPixel(Pen.Color);
     const int l = x1 + m_Origin.X, t = y1 + m_Origin.Y;
     const int r = x2 - 1 + m_Origin.X, b = y2 - 1 + m_Origin.Y;
+    const int reach = Pen.Width / 2 + 1;
+    Drawn({l - reach, t - reach, r + 1 + reach, b + 1 + reach});
     if (Pen.Width <= 1) {
         auto span = [&](int y, int from, int to) {  // [from, to] inclusive
             if (y < clip.Top || y >= clip.Bottom)
@@ -359,6 +375,15 @@ void TCanvas::DrawTextClipped(const TRect& clip, int x, int y, const std::string
     if (clip.IsEmpty())
         return;
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
+    if (OnDrawn) {
+        // Glyphs may overhang their cell a little (italics, kerning).
+        const TSize cell = MeasureText(Font, text);
+        const int overhang = 1 + std::abs(Font.Height()) / 4;
+        const TRect box{bx - overhang, by, bx + cell.cx + overhang, by + cell.cy};
+        const TRect r = box.Intersect(clip);
+        if (!r.IsEmpty())
+            OnDrawn(r);
+    }
     if (Brush.Style != TBrushStyle::Clear) {
         const TSize cell = MeasureText(Font, text);
         const TRect c = TRect::FromBounds(bx, by, cell.cx, cell.cy).Intersect(clip);
@@ -382,6 +407,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
     const TRect c = TRect::FromBounds(bx, by, src.Width(), src.Height()).Intersect(DrawableRect());
     if (c.IsEmpty())
         return;
+    Drawn(c);
     for (int row = c.Top; row < c.Bottom; ++row) {
         const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
         std::memcpy(m_Target->Row(row) + c.Left, s, static_cast<size_t>(c.Width()) * sizeof(std::uint32_t));
@@ -395,6 +421,7 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t
     const TRect c = TRect::FromBounds(bx, by, src.Width(), src.Height()).Intersect(DrawableRect());
     if (c.IsEmpty())
         return;
+    Drawn(c);
     for (int row = c.Top; row < c.Bottom; ++row) {
         const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
         std::uint32_t* d = m_Target->Row(row) + c.Left;
@@ -413,6 +440,7 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
     const TRect c = dest.Intersect(DrawableRect());
     if (c.IsEmpty())
         return;
+    Drawn(c);
     // Each destination pixel takes the source pixel under its centre.
     const long long dw = dest.Width(), dh = dest.Height();
     std::vector<int> columns(static_cast<size_t>(c.Width()));
@@ -439,8 +467,10 @@ std::uint32_t TCanvas::PixelRgb(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    if (DrawableRect().Contains(bx, by))
+    if (DrawableRect().Contains(bx, by)) {
+        Drawn({bx, by, bx + 1, by + 1});
         m_Target->Row(by)[bx] = ColorToPixel(color);
+    }
 }
 
 // --- TBitmap ------------------------------------------------------------------

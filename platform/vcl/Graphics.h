@@ -3,6 +3,7 @@
 // Everything draws into a TPixelBuffer of 0x00RRGGBB pixels; a canvas draws in
 // its control's coordinates, clipped to a rectangle of the target.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ public:
     TFont Font;
     TPen Pen;
     TBrush Brush;
+    // Told, when set, of every rectangle (in target coordinates, clipped) that a
+    // drawing call may have changed; a form's canvas shows just those.
+    std::function<void(const TRect&)> OnDrawn;
 
     TPoint PenPos() const { return m_PenPos; }
     void MoveTo(int x, int y);
@@ -133,6 +137,8 @@ public:
 
 private:
     TRect DrawableRect() const;
+    // Reports a changed rectangle of the target to OnDrawn.
+    void Drawn(const TRect& targetRect) const;
     void StrokeSegment(const TRect& clip, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb);
     void DrawTextClipped(const TRect& clip, int x, int y, const std::string& text);
 

@@ -48,8 +48,15 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
         event = m_Queue.front();
         m_Queue.pop_front();
         if (event.Type == TNativeEvent::Kind::MouseMove || event.Type == TNativeEvent::Kind::MouseDown ||
-            event.Type == TNativeEvent::Kind::MouseUp)
-            m_Cursor = {event.X, event.Y};
+            event.Type == TNativeEvent::Kind::MouseUp) {
+            // Events are in the window's client coordinates; the pointer is on
+            // the screen. A queued event may name a window that is gone.
+            auto live = std::find(m_Windows.begin(), m_Windows.end(), event.Window);
+            const TRect b = live != m_Windows.end() ? (*live)->Bounds() : TRect{};
+            m_Cursor = {b.Left + event.X, b.Top + event.Y};
+        }
+        if (event.Type == TNativeEvent::Kind::MouseDown && event.Clicks == 0)
+            event.Clicks = m_Clicks.Press(event.Window, event.Button, event.X, event.Y, m_Now);
         return true;
     }
     // Nothing scripted: the wait ends at its deadline, which the test's clock
@@ -60,3 +67,27 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
 }
 
 void THeadlessBackend::PlayWave(const std::uint8_t*, std::size_t size) { PlayedSounds.push_back(size); }
+
+void THeadlessBackend::ModalTurn(TNativeWindow* box, TPoint okButton)
+{
+    ++ModalTurns;
+    if (m_TurnsLeft < 0) {
+        if (m_Answers.empty())
+            return;
+        m_TurnsLeft = m_Answers.front();
+        m_Answers.pop_front();
+    }
+    if (m_TurnsLeft > 0) {
+        --m_TurnsLeft;
+        return;
+    }
+    m_TurnsLeft = -1;
+    TNativeEvent e;
+    e.Window = box;
+    e.X = okButton.X;
+    e.Y = okButton.Y;
+    e.Type = TNativeEvent::Kind::MouseDown;
+    m_Queue.push_back(e);
+    e.Type = TNativeEvent::Kind::MouseUp;
+    m_Queue.push_back(e);
+}

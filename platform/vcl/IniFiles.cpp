@@ -37,6 +37,15 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
         throw Exception("Unable to write to " + m_FileName);
 }
 
+void TIniFile::WriteValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    std::vector<ProfileValue> list;
+    for (const auto& [key, value] : values)
+        list.push_back({key.c_str(), value.c_str()});
+    if (!WritePrivateProfileValues(section.c_str(), list.data(), list.size(), m_FileName.c_str()))
+        throw Exception("Unable to write to " + m_FileName);
+}
+
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value)
 {
     WriteString(section, ident, IntToStr(value));

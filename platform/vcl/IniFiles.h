@@ -3,6 +3,8 @@
 // only records a file name: every read and every write goes to the file at once,
 // and nothing is cached between calls.
 #include <string>
+#include <utility>
+#include <vector>
 
 class TIniFile {
 public:
@@ -26,6 +28,10 @@ public:
     void WriteInteger(const std::string& section, const std::string& ident, int value);
     // "1" or "0".
     void WriteBool(const std::string& section, const std::string& ident, bool value);
+    // Several values of one section, in order, in one replacement of the file:
+    // all of them are written or, with the same exception, none. With no
+    // values it only raises when the file cannot be written now.
+    void WriteValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     std::string m_FileName;

@@ -9,6 +9,7 @@
 #include "platform/vcl/Controls.h"
 
 class TPopupMenu;
+class TMenuWindow;
 
 // One entry of a menu. Items are components of the form that describes them
 // (so the form finds them by name and frees them) and children of the menu
@@ -106,7 +107,6 @@ public:
 
 private:
     friend class TMenuItem;
-    class TMenuWindow;
     void Close(TMenuItem* chosen);
 
     std::unique_ptr<TMenuItem> m_Items;

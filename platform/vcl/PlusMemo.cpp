@@ -5,6 +5,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
+#include "platform/win32/CodePage.h"
 
 namespace {
 
@@ -13,9 +14,6 @@ constexpr int kInsetX = 2;
 constexpr int kInsetY = 1;
 // Arrow buttons and the thumb are squares as wide as the bar.
 constexpr int kButton = TPlusMemo::ScrollBarWidth;
-
-// Length in bytes of the UTF-8 sequence that starts with this byte.
-int SeqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -240,7 +238,7 @@ TPlusMemo::TTextPos TPlusMemo::PosAt(int x, int y) const
     const int size = static_cast<int>(text.size());
     int offset = 0, before = 0;
     while (offset < size) {
-        const int next = std::min(size, offset + SeqLen(static_cast<unsigned char>(text[static_cast<size_t>(offset)])));
+        const int next = std::min(size, offset + static_cast<int>(Utf8SequenceLength(text, static_cast<size_t>(offset))));
         const int after = measure.TextWidth(text.substr(0, static_cast<size_t>(next)));
         if (px < (before + after + 1) / 2)
             break;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/CodePage.h"
+
 // The program's general error: an English message for the user.
 class Exception : public std::runtime_error {
 public:
@@ -18,14 +20,6 @@ bool TryStrToInt(const std::string& text, int& value);
 std::string Trim(const std::string& text);
 std::string UpperCase(const std::string& text);
 bool SameText(const std::string& a, const std::string& b);
-
-// Appends one Unicode code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t codePoint);
-// The UTF-8 text of one Windows-1252 character code (undefined codes give the
-// control character of the same number, as the code page's best fit does).
-std::string AnsiCharToUtf8(unsigned char code);
-// The Windows-1252 code of a Unicode code point; 63 ('?') when it has none.
-unsigned char UnicodeToAnsi(char32_t codePoint);
 
 // The program's one pseudo-random generator. Randomize seeds it from the clock;
 // Random(n) gives a uniform integer from 0 to n - 1 (0 when n < 1).

@@ -1,5 +1,7 @@
 #include "platform/vcl/TextLayout.h"
 
+#include "platform/win32/CodePage.h"
+
 namespace TextLayout {
 
 std::string StripAccel(const std::string& text)
@@ -18,10 +20,40 @@ std::string StripAccel(const std::string& text)
     return out;
 }
 
-namespace {
+bool FindAccel(const std::string& caption, std::string& before, std::string& letter)
+{
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            shown += caption[i];
+            continue;
+        }
+        if (i + 1 >= caption.size())
+            return false;
+        if (caption[i + 1] == '&') {
+            shown += '&';
+            ++i;
+            continue;
+        }
+        before = shown;
+        letter = caption.substr(i + 1, Utf8SequenceLength(caption, i + 1));
+        return true;
+    }
+    return false;
+}
 
-// Length in bytes of the UTF-8 sequence that starts with this byte.
-size_t SeqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+bool IsAccel(char32_t typed, const std::string& caption)
+{
+    std::string before, letter;
+    if (!FindAccel(caption, before, letter))
+        return false;
+    size_t i = 0;
+    char32_t cp = 0;
+    DecodeUtf8(letter, i, cp);
+    return FoldCase(cp) == FoldCase(typed);
+}
+
+namespace {
 
 void WrapParagraph(TCanvas& canvas, const std::string& para, int width, WrapMode mode, std::vector<std::string>& out)
 {
@@ -48,7 +80,7 @@ void WrapParagraph(TCanvas& canvas, const std::string& para, int width, WrapMode
                 std::string part;
                 size_t k = 0;
                 while (k < word.size()) {
-                    size_t n = SeqLen(static_cast<unsigned char>(word[k]));
+                    size_t n = Utf8SequenceLength(word, k);
                     std::string next = part + word.substr(k, n);
                     if (!part.empty() && canvas.TextWidth(next) > width) {
                         out.push_back(part);

@@ -10,6 +10,11 @@ namespace TextLayout {
 
 // "&&" becomes one "&"; a single "&" (which would underline the next letter) is dropped.
 std::string StripAccel(const std::string& text);
+// The caption's accelerator: the text shown before it and the letter that a
+// single '&' marks. False when the caption has none.
+bool FindAccel(const std::string& caption, std::string& before, std::string& letter);
+// True when typed (a code point) is the caption's accelerator letter, whatever its case.
+bool IsAccel(char32_t typed, const std::string& caption);
 
 enum WrapMode { BreakAtSpaces, BreakLongWords };
 // Splits text into lines no wider than width, breaking at spaces (and inside a

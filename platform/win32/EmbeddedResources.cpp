@@ -1,13 +1,13 @@
 #include "platform/win32/EmbeddedResources.h"
 
-#include <strings.h>
+#include "platform/win32/CodePage.h"
 
 const EmbeddedResource* FindEmbeddedResource(const char* name, const char* type)
 {
     if (!name || !type)
         return nullptr;
     for (const EmbeddedResource* r = g_EmbeddedResources; r->Name; ++r)
-        if (strcasecmp(r->Name, name) == 0 && strcasecmp(r->Type, type) == 0)
+        if (EqualsIgnoringCase(r->Name, name) && EqualsIgnoringCase(r->Type, type))
             return r;
     return nullptr;
 }

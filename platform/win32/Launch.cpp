@@ -3,14 +3,14 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/win32/CodePage.h"
 
 extern char** environ;
 
@@ -51,7 +51,7 @@ constexpr Accessory kAccessories[] = {
 const Accessory* FindAccessory(const std::string& name)
 {
     for (const Accessory& a : kAccessories)
-        if (strcasecmp(a.Name, name.c_str()) == 0)
+        if (EqualsIgnoringCase(a.Name, name))
             return &a;
     return nullptr;
 }
@@ -122,61 +122,93 @@ UINT ResultOf(int error, const std::string& path)
 // Starts path with argv and does not wait for it.
 //
 // No zombies: the program is not started by us but by a short-lived helper
-// process that we fork. The helper starts the program with posix_spawnp, which
-// returns once the program has been executed (or failed to be), passes the
-// result back as its exit code and exits at once; we reap the helper right away
-// with waitpid on its own pid. The program, orphaned, becomes a child of init (or
-// of the session's subreaper), which reaps it when it ends. So no signal
-// disposition and no global state are touched, and any other child of ours can
-// still be waited for as usual.
+// process. We fork the helper; it forks the program and exits at once, and we
+// reap the helper right away with waitpid on its own pid. The program,
+// orphaned, becomes a child of init (or of the session's subreaper), which
+// reaps it when it ends. So no signal disposition and no global state are
+// touched, and any other child of ours can still be waited for as usual.
 //
-// Signals are blocked around the fork so that none of our handlers runs in the
-// helper; the program itself starts with an empty mask and default dispositions.
-// Descriptors: the file actions give the program /dev/null as standard input
-// and close everything from 3 up (closefrom in the child), so it inherits only
-// 0, 1 and 2 whether or not the descriptors we hold were opened close-on-exec.
+// Nothing unsafe after a fork: the forked copies of a process with other
+// threads (SDL's audio thread) may find any lock held by a thread that is not
+// there, so everything that allocates or locks is prepared before the first
+// fork, and the helper and the program call only async-signal-safe functions
+// (_Fork, which runs no fork handlers, setsid, sigaction, sigprocmask, open,
+// dup2, close_range, execve, write, _exit). The program reports a failed
+// execve through a close-on-exec pipe: end of file means it was executed.
+//
+// Signals are blocked around the forks so that none of our handlers runs in
+// the copies; the program itself starts with an empty mask and default
+// dispositions, in a session of its own, with /dev/null as standard input and
+// only descriptors 0, 1 and 2 inherited.
 UINT Spawn(const std::string& path, const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const char* const file = path.c_str();
+    char** const envp = environ;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return kOutOfResources;
 
-    sigset_t all, none, saved;
+    sigset_t all, saved;
     sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-
     pthread_sigmask(SIG_BLOCK, &all, &saved);
-    pid_t helper = fork();
+    const pid_t helper = _Fork();
     if (helper == 0) {
-        pid_t program;
-        _exit(posix_spawnp(&program, path.c_str(), &actions, &attr, argv.data(), environ));
+        const pid_t program = _Fork();
+        if (program == 0) {
+            setsid();
+            struct sigaction deflt {};
+            deflt.sa_handler = SIG_DFL;
+            for (int sig = 1; sig < NSIG; ++sig)
+                sigaction(sig, &deflt, nullptr);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            const int null = open("/dev/null", O_RDONLY);
+            if (null > 0) {
+                dup2(null, 0);
+                close(null);
+            }
+            // Everything from 3 up goes but the report pipe, which closes on exec.
+            const unsigned w = static_cast<unsigned>(report[1]);
+            if (w > 3)
+                close_range(3, w - 1, 0);
+            close_range(w + 1, ~0U, 0);
+            execve(file, argv.data(), envp);
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        _exit(program < 0 ? 1 : 0);
     }
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    if (helper < 0)
+    close(report[1]);
+    if (helper < 0) {
+        close(report[0]);
         return kOutOfResources;
+    }
 
     int status = 0;
     pid_t reaped;
     while ((reaped = waitpid(helper, &status, 0)) < 0 && errno == EINTR) {
     }
+    int error = 0;
+    ssize_t got;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
     // Someone else reaped the helper (a SIGCHLD set to be ignored, say): the
-    // outcome is unknown, so we do not claim success.
-    if (reaped != helper || !WIFEXITED(status))
+    // outcome is unknown, so we do not claim success. A helper that could not
+    // fork the program exits with 1.
+    if (reaped != helper || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return kOutOfResources;
-    return ResultOf(WEXITSTATUS(status), path);
+    if (got == static_cast<ssize_t>(sizeof error))
+        return ResultOf(error, path);
+    return got == 0 ? WINEXEC_STARTED : kOutOfResources;
 }
 
 } // namespace

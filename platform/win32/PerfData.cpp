@@ -292,7 +292,10 @@ LONG PerformanceDataSource::QueryValue(const std::string& path, const std::strin
     FILETIME fileTime{};
     if (!SystemTimeToFileTime(&now, &fileTime))
         return ERROR_INVALID_PARAMETER;
-    FCounters.Update(ParseProcStat(FStatText()), FileTimeToCount(fileTime));
+    std::vector<ProcStatCpu> cpus = ParseProcStat(FStatText());
+    if (std::none_of(cpus.begin(), cpus.end(), [](const ProcStatCpu& c) { return c.Cpu >= 0; }))
+        return ERROR_READ_FAULT;
+    FCounters.Update(cpus, FileTimeToCount(fileTime));
     std::vector<BYTE> block = BuildProcessorDataBlock(FCounters.Processors(), now);
 
     if (type)

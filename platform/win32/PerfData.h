@@ -224,7 +224,10 @@ std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounter
 
 // The live HKEY_PERFORMANCE_DATA source. It answers the value "238" (queried on
 // the root itself) with a fresh block on every read; a buffer too small gives
-// ERROR_MORE_DATA with the size needed. StatText and Clock (the current UTC time)
+// ERROR_MORE_DATA with the size needed. A statistics text that lists no
+// processor (/proc/stat could not be read) fails the read with ERROR_READ_FAULT,
+// as a failed query does, rather than reporting a machine without processors,
+// which would fix the sampler's processor count at 0. StatText and Clock (the current UTC time)
 // default to /proc/stat and the system clock; tests hand in fixtures.
 class PerformanceDataSource : public RegistrySource {
 public:

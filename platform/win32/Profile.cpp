@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/CodePage.h"
+
 // Index:
 // [SECTION] The text: lines and what they hold
 // [SECTION] Reading a value or a list of names
@@ -49,17 +51,7 @@ std::string_view TrimTrailingBlanks(std::string_view s)
     return s;
 }
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
@@ -556,8 +548,10 @@ bool IsReadOnly(int dirFd, const std::string& name, const struct stat& st)
     return (st.st_mode & 0222) == 0 || faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-bool WriteProfile(const char* fileName, std::string_view section, const std::string_view* key,
-                  const std::string_view* value)
+// One read-modify-write of the file under its folder's lock: Edit gives the
+// new text, or nothing when the text stays as it is.
+template <class Edit>
+bool WriteProfile(const char* fileName, Edit edit)
 {
     std::string target;
     if (!ResolveLinks(fileName, target))
@@ -578,7 +572,7 @@ bool WriteProfile(const char* fileName, std::string_view section, const std::str
     if (exists && IsReadOnly(folder.Fd(), name, st))
         return false;
 
-    std::optional<std::string> edited = EditText(text, section, key, value);
+    std::optional<std::string> edited = edit(std::string_view(text));
     if (!edited)
         return true;
     return ReplaceFile(folder, name, *edited, exists ? &st : nullptr);
@@ -630,6 +624,38 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
         if (HasLineBreak(text))
             return FALSE;
     }
-    return WriteProfile(fileName, section, keyName ? &key : nullptr, keyName && value ? &text : nullptr) ? TRUE
-                                                                                                         : FALSE;
+    const std::string_view* keyArg = keyName ? &key : nullptr;
+    const std::string_view* valueArg = keyName && value ? &text : nullptr;
+    return WriteProfile(fileName, [&](std::string_view old) { return EditText(old, section, keyArg, valueArg); })
+               ? TRUE
+               : FALSE;
+}
+
+BOOL WritePrivateProfileValues(LPCSTR appName, const ProfileValue* values, std::size_t count, LPCSTR fileName)
+{
+    if (!appName || !fileName || !*fileName || (count > 0 && !values))
+        return FALSE;
+    std::string_view section = TrimBlanks(appName);
+    if (!ValidSectionName(section))
+        return FALSE;
+    std::vector<std::string_view> keys, texts;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!values[i].Key || !values[i].Value)
+            return FALSE;
+        keys.push_back(TrimBlanks(values[i].Key));
+        texts.emplace_back(values[i].Value);
+        if (!ValidKeyName(keys.back()) || HasLineBreak(texts.back()))
+            return FALSE;
+    }
+    return WriteProfile(fileName,
+                        [&](std::string_view old) {
+                            std::optional<std::string> text;
+                            for (std::size_t i = 0; i < count; ++i)
+                                if (auto next = EditText(text ? std::string_view(*text) : old, section, &keys[i],
+                                                         &texts[i]))
+                                    text = std::move(next);
+                            return text;
+                        })
+               ? TRUE
+               : FALSE;
 }

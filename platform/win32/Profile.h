@@ -45,3 +45,16 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultVal
 // deletes the whole section; deleting what is not there changes nothing. Returns
 // FALSE when the write cannot be made (see above), TRUE otherwise.
 BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName);
+
+// Not a kernel32 call: several keys of one section set in one write of the
+// file, as the same number of WritePrivateProfileStringA calls would set them
+// one after another, but with one lock, one temporary file and one rename, so
+// a reader or a crash sees all of them or none. FALSE, with the file as it
+// was, when any one of them cannot be written; a null key or value is refused.
+// With no values it changes nothing and tells whether a write can be made now
+// (the file readable and not read-only, its folder there).
+struct ProfileValue {
+    LPCSTR Key;
+    LPCSTR Value;
+};
+BOOL WritePrivateProfileValues(LPCSTR appName, const ProfileValue* values, std::size_t count, LPCSTR fileName);

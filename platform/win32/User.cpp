@@ -1,43 +1,48 @@
 #include "platform/win32/User.h"
 
-#include "platform/vcl/Forms.h"
+#include "platform/win32/WindowSystem.h"
+
+namespace {
+WindowSystem* g_WindowSystem = nullptr;
+}
+
+WindowSystem* SetWindowSystem(WindowSystem* system)
+{
+    WindowSystem* before = g_WindowSystem;
+    g_WindowSystem = system;
+    return before;
+}
 
 int GetSystemMetrics(int index)
 {
-    if (!Application)
+    int width = 0, height = 0;
+    if (!g_WindowSystem || !g_WindowSystem->ScreenSize(width, height))
         return 0;
-    TSize screen = Application->Backend().ScreenSize();
     switch (index) {
-    case SM_CXSCREEN: return screen.cx;
-    case SM_CYSCREEN: return screen.cy;
+    case SM_CXSCREEN: return width;
+    case SM_CYSCREEN: return height;
     default: return 0;
     }
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
 {
-    if (!window)
+    if (!window || !g_WindowSystem)
         return FALSE;
-    window->SetBounds(x, y, width, height);
-    return TRUE;
+    return g_WindowSystem->MoveWindow(window, x, y, width, height) ? TRUE : FALSE;
 }
 
 BOOL ReleaseCapture()
 {
-    if (!Application)
+    if (!g_WindowSystem)
         return FALSE;
-    if (TForm* form = Application->MainForm())
-        form->ReleaseMouseCapture();
-    return TRUE;
+    return g_WindowSystem->ReleaseCapture() ? TRUE : FALSE;
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM)
 {
-    if (!window || message != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_MOVE)
+    if (!window || !g_WindowSystem || message != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_MOVE)
         return 0;
-    if (TForm* form = window->TopLevelForm()) {
-        form->ReleaseMouseCapture();
-        form->BeginSystemMove();
-    }
+    g_WindowSystem->BeginSystemMove(window);
     return 0;
 }

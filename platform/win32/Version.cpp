@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/win32/CodePage.h"
 
 namespace {
 

@@ -28,6 +28,7 @@ inline constexpr LONG ERROR_PATH_NOT_FOUND = 3;
 inline constexpr LONG ERROR_ACCESS_DENIED = 5;
 inline constexpr LONG ERROR_INVALID_HANDLE = 6;
 inline constexpr LONG ERROR_BAD_FORMAT = 11;
+inline constexpr LONG ERROR_READ_FAULT = 30;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 
@@ -49,6 +50,7 @@ struct FILETIME {
 };
 static_assert(sizeof(FILETIME) == 8);
 
-// A window handle: the windowed control of the class library that owns it.
-class TWinControl;
-using HWND = TWinControl*;
+// A window handle. Opaque at this layer: the windows belong to the layer
+// above, which answers for them through the window system (WindowSystem.h).
+struct HWND__;
+using HWND = HWND__*;

@@ -1,0 +1,66 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+namespace {
+
+// Samples per device period: short, so a click starts within a few
+// hundredths of a second (SDL's default of 4096 would be a third of a second
+// at 11025 Hz).
+constexpr Uint16 kPeriodSamples = 256;
+
+} // namespace
+
+TSdlAudio::~TSdlAudio() { Close(); }
+
+void TSdlAudio::Close()
+{
+    if (m_Device)
+        SDL_CloseAudioDevice(m_Device);
+    m_Device = 0;
+    if (m_Available)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_Available = false;
+    m_Tried = false;
+}
+
+void TSdlAudio::Play(const std::uint8_t* data, std::size_t size)
+{
+    if (!m_Tried) {
+        m_Tried = true;
+        m_Available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!m_Available || !data || size > 0x7FFFFFFF)
+        return;
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+        return;
+    if (!m_Device || spec.freq != m_Freq || spec.format != m_Format || spec.channels != m_Channels) {
+        if (m_Device)
+            SDL_CloseAudioDevice(m_Device);
+        m_Freq = spec.freq;
+        m_Format = spec.format;
+        m_Channels = spec.channels;
+        spec.samples = kPeriodSamples;
+        spec.callback = nullptr;
+        // SDL converts to what the hardware takes.
+        m_Device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    }
+    if (m_Device) {
+        SDL_ClearQueuedAudio(m_Device);
+        SDL_QueueAudio(m_Device, samples, length);
+        SDL_PauseAudioDevice(m_Device, 0);
+    }
+    SDL_FreeWAV(samples);
+}
+
+void TSdlAudio::Stop()
+{
+    if (m_Device)
+        SDL_ClearQueuedAudio(m_Device);
+}
+
+std::uint32_t TSdlAudio::QueuedBytes() const { return m_Device ? SDL_GetQueuedAudioSize(m_Device) : 0; }

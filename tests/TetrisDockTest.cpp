@@ -1,0 +1,133 @@
+// The game window docked on the about window's "Tetris" page: its place, the
+// keys and accelerators that reach it only while the page is shown, a game
+// that runs on behind another page, and the placement saved at close.
+#include "tests/AboutTestSupport.h"
+
+#include <cstring>
+
+#include "platform/win32/User.h"
+#include "tetris/Tetris1.h"
+
+namespace {
+
+class TetrisDockTest : public AboutWindowTest {
+protected:
+    void SetUp() override
+    {
+        std::memset(Glass, 0, sizeof Glass);
+        AboutWindowTest::SetUp();
+    }
+    void ShowPage(int page)
+    {
+        AboutWindow->Notebook1->SetPageIndex(page);
+        App->ProcessMessages();
+    }
+    void KeyDown(std::uint16_t vk, TShiftState shift = 0)
+    {
+        TNativeEvent e;
+        e.Type = TNativeEvent::Kind::KeyDown;
+        e.Key = vk;
+        e.Shift = shift;
+        Send(e);
+        App->ProcessMessages();
+    }
+    // The figure's glass columns in row 1, as "6 7 8 9".
+    static std::string TopRow()
+    {
+        std::string out;
+        for (int c = 1; c <= GlassCols; ++c)
+            if (GlassCell(Glass, 1, c))
+                out.append(out.empty() ? "" : " ").append(std::to_string(c));
+        return out;
+    }
+    void StartWithBar()
+    {
+        TetrisWindow->FNextKind = 5;
+        TetrisWindow->SpeedButton5->Click();
+        Backend->Advance(550);
+        App->ProcessMessages();
+    }
+};
+
+} // namespace
+
+TEST_F(TetrisDockTest, TheGameWindowIsDockedAtLeftOneAndDrawsItsGlassOnThePage)
+{
+    ASSERT_NE(TetrisWindow, nullptr);
+    EXPECT_EQ(TetrisWindow->Parent(), AboutWindow->PnlTetrisParent);
+    EXPECT_EQ(TetrisWindow->Left(), 1);
+    EXPECT_EQ(TetrisWindow->Top(), AboutWindow->PnlTetrisParent->Height() / 2 - 337 / 2);
+    EXPECT_EQ(TetrisWindow->Width(), 369);
+    EXPECT_EQ(TetrisWindow->Height(), 337);
+    ShowPage(PageTetris);
+    const TRect r = TetrisWindow->RectInForm();
+    EXPECT_EQ(Hex(ScreenPixel(r.Left + 80, r.Top + 6)), "000080") << "glass, top-left cell";
+    EXPECT_EQ(Hex(ScreenPixel(r.Left + 359, r.Top + 327)), "000080") << "glass, bottom-right cell";
+    EXPECT_EQ(Hex(ScreenPixel(r.Left + 40, r.Top + 300)), "E9E9E5") << "the window's colour";
+    EXPECT_EQ(Hex(ScreenPixel(r.Left, r.Top + 100)), "808080") << "its gray frame";
+}
+
+TEST_F(TetrisDockTest, KeysAndAcceleratorsReachTheGameOnlyWhileItsPageIsShown)
+{
+    ShowPage(PageTetris);
+    KeyDown('S', ssAlt);
+    EXPECT_TRUE(TetrisWindow->Timer1->Enabled()) << "Alt+S clicked Start";
+    EXPECT_FALSE(TetrisWindow->SpeedButton5->Enabled());
+    TetrisWindow->FNextKind = 5;
+    Backend->Advance(550);
+    App->ProcessMessages();
+    ASSERT_EQ(TopRow(), "6 7 8 9");
+    KeyDown(VK_LEFT);
+    EXPECT_EQ(TopRow(), "5 6 7 8");
+
+    ShowPage(PageSlide);
+    KeyDown(VK_LEFT);
+    EXPECT_EQ(TopRow(), "5 6 7 8") << "keys on another page do not reach the game";
+    KeyDown('P', ssAlt);
+    EXPECT_TRUE(TetrisWindow->Timer1->Enabled()) << "nor do its accelerators";
+
+    ShowPage(PageTetris);
+    KeyDown('P', ssAlt);
+    EXPECT_FALSE(TetrisWindow->Timer1->Enabled()) << "Alt+P paused";
+    KeyDown('R', ssAlt);
+    EXPECT_EQ(TopRow(), "5 6 7 8") << "Reset is disabled while paused";
+    KeyDown('P', ssAlt);
+    KeyDown('R', ssAlt);
+    EXPECT_EQ(TopRow(), "") << "Alt+R reset";
+}
+
+TEST_F(TetrisDockTest, AGameOverBehindAnotherPageWorksTheSame)
+{
+    ShowPage(PageTetris);
+    StartWithBar();
+    ShowPage(PageWelcome);
+    // The bar lands where it is, in row 1, where the next square comes.
+    TetrisWindow->FFalling = false;
+    TetrisWindow->FNextKind = 6;
+    Backend->Advance(550);
+    App->ProcessMessages();
+    ASSERT_EQ(App->ShownMessages().size(), 1u);
+    EXPECT_EQ(App->ShownMessages()[0], "Glass is full... Game over!");
+    EXPECT_EQ(GlassCell(Glass, 1, 9), 0) << "the bar is gone";
+    EXPECT_FALSE(TetrisWindow->Timer1->Enabled());
+    EXPECT_TRUE(TetrisWindow->SpeedButton5->Enabled());
+    // Back on the page, the glass shows what the rules hold.
+    ShowPage(PageTetris);
+    const TRect r = TetrisWindow->RectInForm();
+    EXPECT_EQ(Hex(ScreenPixel(r.Left + 80 + 14 * 8 + 5, r.Top + 6 + 5)), "000080") << "row 1, column 9";
+}
+
+TEST_F(TetrisDockTest, ClosingTheAboutWindowSavesTheGamePlacement)
+{
+    AboutWindow->Close();
+    App->ProcessMessages();
+    const std::string ini = initest::ReadFile(Settings->File("quillmere.ini"));
+    for (const char* line : {"[WindowPos\\TetrisWindow]", "Left=1", "Width=369", "Height=337"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
+    // At the next start docking replaces whatever position was restored.
+    Stop();
+    initest::WriteFile(Settings->File("quillmere.ini"), "[WindowPos\\TetrisWindow]\nTop=5\nLeft=7\nWidth=100\nHeight=90\n");
+    Start(1920, 1080);
+    EXPECT_EQ(TetrisWindow->Left(), 1);
+    EXPECT_EQ(TetrisWindow->Width(), 369);
+}

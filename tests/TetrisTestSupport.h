@@ -1,0 +1,93 @@
+#pragma once
+// A headless game window, top level, with its settings file in a scratch
+// folder; helpers that lay out the glass and read it back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/HeadlessBackend.h"
+#include "settings/Ini_U.h"
+#include "tests/IniTestSupport.h"
+#include "tetris/Tetris1.h"
+
+class TetrisTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetSettingsExecutablePath(Dir.File("quillmere"));
+        std::memset(Glass, 0, sizeof Glass);
+        std::memset(PaintedGlass, 0, sizeof PaintedGlass);
+        std::memset(CurFigure, 0, sizeof CurFigure);
+        auto backend = std::make_unique<THeadlessBackend>();
+        Backend = backend.get();
+        App = std::make_unique<TApplication>(std::move(backend));
+        Game = CreateForm<TTetrisWindow>(App.get());
+        TetrisWindow = Game;
+        Game->Show();
+        App->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        App.reset();
+        TetrisWindow = nullptr;
+        SetSettingsExecutablePath("");
+    }
+
+    THeadlessWindow* Window() const { return static_cast<THeadlessWindow*>(Game->NativeWindow()); }
+    std::uint32_t Pixel(int x, int y) const { return Window()->Screen.Pixel(x, y); }
+    void Advance(int ms)
+    {
+        Backend->Advance(ms);
+        App->ProcessMessages();
+    }
+    // Brings a figure of this kind into play with a spawn step, as a tick does.
+    void Spawn(int kind, int color = 2)
+    {
+        Game->FNextKind = static_cast<std::uint8_t>(kind);
+        Game->FNextColor = static_cast<std::uint8_t>(color);
+        Game->FFalling = false;
+        Game->GameTick();
+    }
+    // Fills glass row r with blocks, leaving out the columns listed.
+    static void FillRow(int r, std::initializer_list<int> holes = {})
+    {
+        for (int c = 1; c <= GlassCols; ++c)
+            GlassCell(Glass, r, c) = 1;
+        for (int c : holes)
+            GlassCell(Glass, r, c) = 0;
+    }
+    // The occupied columns of glass row r, as "6 7 8 9".
+    static std::string RowCells(int r)
+    {
+        std::string out;
+        for (int c = 1; c <= GlassCols; ++c)
+            if (GlassCell(Glass, r, c) != 0)
+                out.append(out.empty() ? "" : " ").append(std::to_string(c));
+        return out;
+    }
+    // The occupied glass rows, top to bottom, as "1:6 7 | 2:6 7".
+    static std::string GlassPicture()
+    {
+        std::string out;
+        for (int r = 1; r <= GlassRows; ++r) {
+            std::string cells = RowCells(r);
+            if (!cells.empty())
+                out.append(out.empty() ? "" : " | ").append(std::to_string(r)).append(":").append(cells);
+        }
+        return out;
+    }
+
+    initest::TempDir Dir;
+    THeadlessBackend* Backend = nullptr;
+    std::unique_ptr<TApplication> App;
+    TTetrisWindow* Game = nullptr;
+};
+
+inline std::string HexRgb(std::uint32_t rgb)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", rgb & 0xFFFFFF);
+    return buf;
+}

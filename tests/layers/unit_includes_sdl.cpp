@@ -1,0 +1,2 @@
+// Must not build: the program's units never include SDL.
+#include <SDL.h>

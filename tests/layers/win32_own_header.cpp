@@ -1,0 +1,2 @@
+// Builds: the Windows layer sees its own headers.
+#include "platform/win32/User.h"
