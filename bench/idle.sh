@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Processor time the program uses in 10 seconds under Xvfb, idle on page 0 or
-# showing the CPU Usage page. Usage: bench/idle.sh [binary] [seconds] [welcome|cpu]
+# showing the CPU Usage page or the slide puzzle.
+# Usage: bench/idle.sh [binary] [seconds] [welcome|cpu|slide]
 set -euo pipefail
 BIN=$(readlink -f "${1:-build/release/quillmere}")
 SECONDS_IDLE=${2:-10}
@@ -12,6 +13,19 @@ if [ "$PAGE" = cpu ]; then
   # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   xdotool mousemove $((X + 264)) $((Y + 538)) click 1
+elif [ "$PAGE" = slide ]; then
+  # Five steps of the up picture (382, 10 in the title bar), apart enough not
+  # to make double clicks; the board is built by then.
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove $((X + 401)) $((Y + 28)) click 1
+    sleep 0.7
+  done
+  # One deal with the Start picture, so that a sound has played; an audio
+  # device (with SDL_AUDIODRIVER=dummy, say) closes a second after it, and
+  # the measurement starts after that.
+  xdotool mousemove $((X + 126)) $((Y + 121)) click 1
+  sleep 1.5
 fi
 sleep 1
 # Nanoseconds on a processor, summed over every thread of the process.

@@ -500,16 +500,24 @@ public:
                 m_Pending.pop_front();
                 return true;
             }
+            // The wait also ends when the audio device is due to close.
+            m_Audio.CloseWhenDone(NowMs());
+            std::int64_t until = deadlineMs;
+            if (std::int64_t audio = m_Audio.DoneDueMs(); audio >= 0 && (until < 0 || audio < until))
+                until = audio;
             SDL_Event e;
             int got;
-            if (deadlineMs < 0) {
+            if (until < 0) {
                 got = SDL_WaitEvent(&e);
             } else {
-                std::int64_t wait = deadlineMs - NowMs();
+                std::int64_t wait = until - NowMs();
                 got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
             }
-            if (!got)
-                return false;
+            if (!got) {
+                if (until == deadlineMs)
+                    return false;
+                continue;
+            }
             Translate(e);
         }
     }

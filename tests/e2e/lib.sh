@@ -8,6 +8,12 @@ e2e_fail() {
 
 e2e_start_display() {
   local n
+  # A display that is already running, named by E2E_DISPLAY, is used as it is.
+  if [ -n "${E2E_DISPLAY:-}" ]; then
+    export DISPLAY="$E2E_DISPLAY"
+    xdpyinfo >/dev/null 2>&1 && return 0
+    e2e_fail "no display at $E2E_DISPLAY"
+  fi
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
