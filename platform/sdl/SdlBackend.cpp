@@ -448,6 +448,14 @@ private:
         }
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEBUTTONUP);
+        // SDL reports no move that it made itself: tell the form where it is,
+        // so that screen positions of its controls stay true.
+        SDL_Event moved{};
+        moved.type = SDL_WINDOWEVENT;
+        moved.window.event = SDL_WINDOWEVENT_MOVED;
+        moved.window.windowID = SDL_GetWindowID(m_Window);
+        SDL_GetWindowPosition(m_Window, &moved.window.data1, &moved.window.data2);
+        SDL_PushEvent(&moved);
     }
 
     SDL_Window* m_Window;
