@@ -110,21 +110,6 @@ void TileMove(benchmark::State& state)
 }
 BENCHMARK(TileMove)->Unit(benchmark::kMicrosecond);
 
-// A scramble of the 8 x 8 board: 63 tiles placed, the win test, the repaint.
-void Scramble8x8(benchmark::State& state)
-{
-    Session s;
-    SlideWindow->MakeArray(8);
-    for (auto _ : state) {
-        SlideWindow->ScrambleBtnClick(SlideWindow);
-        AboutWindow->PaintPending();
-        if (s.backend->PlayedSounds.size() > 4096)
-            s.backend->PlayedSounds.clear();
-    }
-    state.SetLabel("timed: one 8 x 8 deal with its repaint");
-}
-BENCHMARK(Scramble8x8)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
 BENCHMARK_MAIN();

@@ -111,6 +111,8 @@ protected:
     void TextChanged() override;
     void Resized() override;
     void ShowingChanged() override;
+    // Runs OnDestroy once, before the destructors of a derived form.
+    void BeforeDestruction() override;
 
 private:
     TComponent* FindRequired(const char* name);
@@ -136,6 +138,7 @@ private:
     bool m_Created = false;
     bool m_InSetVisible = false;
     bool m_DockedShown = false; // a docked form's OnShow ran and OnHide has not
+    bool m_DestroyEventRan = false;
     TRect m_RestoredBounds;
     // Input state.
     TControl* m_Capture = nullptr;
