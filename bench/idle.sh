@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Processor time the program uses in 10 seconds under Xvfb: idle on page 0,
-# showing the CPU Usage page, idle on the Tetris page, or running a game there.
-# Usage: bench/idle.sh [binary] [seconds] [welcome|cpu|tetris|tetris-game]
+# showing the CPU Usage page, the slide puzzle, idle on the Tetris page, or
+# running a game there.
+# Usage: bench/idle.sh [binary] [seconds] [welcome|cpu|slide|tetris|tetris-game]
 set -euo pipefail
 BIN=$(readlink -f "${1:-build/release/quillmere}")
 SECONDS_IDLE=${2:-10}
@@ -14,6 +15,19 @@ case "$PAGE" in
 cpu)
   # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
   xdotool mousemove $((X + 264)) $((Y + 538)) click 1
+  ;;
+slide)
+  # Five steps of the up picture (382, 10 in the title bar), apart enough not
+  # to make double clicks; the board is built by then.
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove $((X + 401)) $((Y + 28)) click 1
+    sleep 0.7
+  done
+  # One deal with the Start picture, so that a sound has played; an audio
+  # device (with SDL_AUDIODRIVER=dummy, say) closes a second after it, and
+  # the measurement starts after that.
+  xdotool mousemove $((X + 126)) $((Y + 121)) click 1
+  sleep 1.5
   ;;
 tetris | tetris-game)
   # Six steps with the up picture (382, 10), slower than a double click.

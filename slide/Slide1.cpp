@@ -129,11 +129,11 @@ void TSlideWindow::FormClose(TObject*, TCloseAction& Action)
 
 void TSlideWindow::FormDestroy(TObject*)
 {
-    delete LastTile;
+    Free(LastTile);
     LastTile = nullptr;
     for (int k = 2; k <= kMaxTiles; ++k)
         if (auto* tile = dynamic_cast<TPanel*>(FindComponent(TileName(k))))
-            delete tile;
+            Free(tile);
 }
 
 // --- Picture buttons and the options menu ---------------------------------------

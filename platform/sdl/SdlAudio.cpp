@@ -8,6 +8,8 @@ namespace {
 // hundredths of a second (SDL's default of 4096 would be a third of a second
 // at 11025 Hz).
 constexpr Uint16 kPeriodSamples = 256;
+// How long an open device waits after its sound for the next one.
+constexpr std::int64_t kLingerMs = 1000;
 
 } // namespace
 
@@ -18,6 +20,7 @@ void TSdlAudio::Close()
     if (m_Device)
         SDL_CloseAudioDevice(m_Device);
     m_Device = 0;
+    m_DoneDue = -1;
     if (m_Available)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_Available = false;
@@ -48,19 +51,38 @@ void TSdlAudio::Play(const std::uint8_t* data, std::size_t size)
         spec.callback = nullptr;
         // SDL converts to what the hardware takes.
         m_Device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        if (!m_Device) {
+            // No device to play on: silence from now on, and none of SDL's
+            // audio threads (device hot-plug polling) left running.
+            SDL_FreeWAV(samples);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_Available = false;
+            return;
+        }
     }
-    if (m_Device) {
-        SDL_ClearQueuedAudio(m_Device);
-        SDL_QueueAudio(m_Device, samples, length);
-        SDL_PauseAudioDevice(m_Device, 0);
-    }
+    SDL_ClearQueuedAudio(m_Device);
+    SDL_QueueAudio(m_Device, samples, length);
+    SDL_PauseAudioDevice(m_Device, 0);
     SDL_FreeWAV(samples);
+    const std::int64_t bytesPerSecond = std::int64_t{m_Freq} * m_Channels * SDL_AUDIO_BITSIZE(m_Format) / 8;
+    m_DoneDue = static_cast<std::int64_t>(SDL_GetTicks64()) + std::int64_t{length} * 1000 / bytesPerSecond + kLingerMs;
 }
 
 void TSdlAudio::Stop()
 {
     if (m_Device)
         SDL_ClearQueuedAudio(m_Device);
+}
+
+void TSdlAudio::CloseWhenDone(std::int64_t nowMs)
+{
+    if (!m_Device || m_DoneDue < 0 || nowMs < m_DoneDue)
+        return;
+    if (SDL_GetQueuedAudioSize(m_Device) > 0) {
+        m_DoneDue = nowMs + kLingerMs;
+        return;
+    }
+    Close();
 }
 
 std::uint32_t TSdlAudio::QueuedBytes() const { return m_Device ? SDL_GetQueuedAudioSize(m_Device) : 0; }

@@ -77,16 +77,24 @@ public:
                 m_Pending.pop_front();
                 return true;
             }
+            // The wait also ends when the audio device is due to close.
+            m_Audio.CloseWhenDone(NowMs());
+            std::int64_t until = deadlineMs;
+            if (std::int64_t audio = m_Audio.DoneDueMs(); audio >= 0 && (until < 0 || audio < until))
+                until = audio;
             SDL_Event e;
             int got;
-            if (deadlineMs < 0) {
+            if (until < 0) {
                 got = SDL_WaitEvent(&e);
             } else {
-                std::int64_t wait = deadlineMs - NowMs();
+                std::int64_t wait = until - NowMs();
                 got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
             }
-            if (!got)
-                return false;
+            if (!got) {
+                if (until == deadlineMs)
+                    return false;
+                continue;
+            }
             if (!Follow(e))
                 Translate(e);
         }
@@ -159,6 +167,14 @@ private:
         const bool down = QueryPointer(m_Move.Window->Sdl(), x, y);
         SDL_SetWindowPosition(m_Move.Window->Sdl(), m_Move.WindowX + x - m_Move.StartX,
                               m_Move.WindowY + y - m_Move.StartY);
+        // SDL reports no move that it made itself: tell the form where it is,
+        // so that screen positions of its controls (a popup menu's place) stay true.
+        SDL_Event moved{};
+        moved.type = SDL_WINDOWEVENT;
+        moved.window.event = SDL_WINDOWEVENT_MOVED;
+        moved.window.windowID = SDL_GetWindowID(m_Move.Window->Sdl());
+        SDL_GetWindowPosition(m_Move.Window->Sdl(), &moved.window.data1, &moved.window.data2);
+        SDL_PushEvent(&moved);
         const bool released = (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) || !down;
         if (released) {
             m_Move.Window = nullptr;

@@ -147,8 +147,16 @@ TComponent::~TComponent()
     m_Destroying = true;
     // Owned components go in reverse creation order; each removes itself.
     while (!m_Components.empty())
-        delete m_Components.back();
+        Free(m_Components.back());
     SetOwner(nullptr);
+}
+
+void TComponent::Free(TComponent* component)
+{
+    if (!component)
+        return;
+    component->BeforeDestruction();
+    delete component;
 }
 
 void TComponent::SetOwner(TComponent* owner)

@@ -105,7 +105,15 @@ public:
     // Ask for destruction once the current event is handled (forms use it).
     bool Destroying() const { return m_Destroying; }
 
+    // Frees a component: BeforeDestruction first, while the object is still
+    // whole, then its destructors. Owners free what they own this way.
+    static void Free(TComponent* component);
+
 protected:
+    // Runs before any destructor, so that a handler bound to a member of a
+    // derived class (a form's OnDestroy) still finds its object whole.
+    virtual void BeforeDestruction() {}
+
     bool m_Destroying = false;
 
 private:

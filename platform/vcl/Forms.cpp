@@ -26,14 +26,23 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner)
 TForm::~TForm()
 {
     m_Destroying = true;
-    if (m_Created && OnDestroy)
-        Application->SafeCall([&] { OnDestroy(this); });
+    // A form deleted without Free still gets its OnDestroy.
+    BeforeDestruction();
     if (Application)
         Application->FormFreed(this);
     // Controls go before the native window they draw in.
     while (ComponentCount() > 0)
-        delete Components(ComponentCount() - 1);
+        Free(Components(ComponentCount() - 1));
     m_Native.reset();
+}
+
+void TForm::BeforeDestruction()
+{
+    if (m_DestroyEventRan)
+        return;
+    m_DestroyEventRan = true;
+    if (m_Created && OnDestroy && Application)
+        Application->SafeCall([&] { OnDestroy(this); });
 }
 
 void TForm::AfterConstruction()
@@ -594,7 +603,7 @@ TApplication::~TApplication()
     FlushReleases();
     // Owned forms and components go now, while the backend still exists.
     while (ComponentCount() > 0)
-        delete Components(ComponentCount() - 1);
+        Free(Components(ComponentCount() - 1));
     if (Application == this) {
         UnregisterFormWindows();
         Application = nullptr;
@@ -695,7 +704,7 @@ void TApplication::FlushReleases()
     while (!m_Releases.empty()) {
         TForm* form = m_Releases.back();
         m_Releases.pop_back();
-        delete form;
+        Free(form);
     }
 }
 

@@ -116,6 +116,8 @@ protected:
     void TextChanged() override;
     void Resized() override;
     void ShowingChanged() override;
+    // Runs OnDestroy once, before the destructors of a derived form.
+    void BeforeDestruction() override;
 
 private:
     TComponent* FindRequired(const char* name);
@@ -144,6 +146,7 @@ private:
     bool m_Created = false;
     bool m_InSetVisible = false;
     bool m_DockedShown = false; // a docked form's OnShow ran and OnHide has not
+    bool m_DestroyEventRan = false;
     TRect m_RestoredBounds;
     // Input state.
     TControl* m_Capture = nullptr;

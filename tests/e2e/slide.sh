@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The slide puzzle in the real binary under Xvfb: the docked 3 x 3 board on the
+# Slide page, a move beside the gap, the Options menu after the window was
+# dragged, the size and sound switch stored and restored, and closing from a
+# read-only folder.
+set -uo pipefail
+BIN=$(readlink -f "${1:-build/default/quillmere}")
+. "$(dirname "$0")/lib.sh"
+
+e2e_start_display
+E2E_TMP=$(mktemp -d)
+INI="$E2E_TMP/quillmere.ini"
+
+# The slide window sits at 84, 95 of the about window: its board at 95, 148,
+# the Start, Options and counter pictures at 96, 176 and 256 on row 107.
+geometry() {
+  local g
+  g=$(xwininfo -id "$WIN")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$g")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")
+}
+to_slide_page() {
+  local i
+  sleep 0.5
+  for i in 1 2 3 4 5; do
+    xdotool mousemove $((x + 400)) $((y + 28)) click 1
+    sleep 0.7
+  done
+}
+# The cells of an n x n board that show the board's grey, not a tile.
+gaps() {
+  local n=$1 t=$((240 / $1)) r c p out=""
+  for r in $(seq 0 $((n - 1))); do
+    for c in $(seq 0 $((n - 1))); do
+      p=$(e2e_pixel $((x + 95 + c * t + 6)) $((y + 148 + r * t + 6)))
+      [ "${p^^}" = 808080 ] && out="$out $r,$c"
+    done
+  done
+  echo "${out# }"
+}
+counter_sum() { e2e_region_sum 79 30 $((x + 256)) $((y + 107)); }
+close_and_wait() {
+  xdotool mousemove $((x + 29)) $((y + 28)) click 1
+  local i
+  for i in $(seq 1 50); do
+    kill -0 "$E2E_APP" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the close picture"
+  wait "$E2E_APP"
+  local status=$?
+  E2E_APP=""
+  [ "$status" -eq 0 ] || e2e_fail "exit status $status"
+}
+
+e2e_start_app "$BIN"
+geometry
+to_slide_page
+sleep 0.3
+p=$(e2e_pixel $((x + 260)) $((y + 110)))
+[ "$p" = 000000 ] || e2e_fail "no black counter: $p"
+green=$(import -window root -crop "30x30+$((x + 96))+$((y + 107))" -depth 8 txt:- 2>/dev/null | grep -ci '#00[89][0-9A-F]00')
+[ "$green" -gt 10 ] || e2e_fail "no green tick on the Start picture ($green pixels)"
+gap=$(gaps 3)
+[ "$(wc -w <<<"$gap")" -eq 1 ] || e2e_fail "expected one gap on the 3 x 3 board, got '$gap'"
+echo "ok - the Slide page shows a 3 x 3 board with one gap ($gap), the counter and the Start picture"
+
+# A press on a tile beside the gap slides it there and counts.
+r=${gap%,*}
+c=${gap#*,}
+if [ "$r" -gt 0 ]; then tr=$((r - 1)); tc=$c; else tr=$((r + 1)); tc=$c; fi
+before=$(counter_sum)
+xdotool mousemove $((x + 95 + tc * 80 + 40)) $((y + 148 + tr * 80 + 40)) click 1
+sleep 0.3
+[ "$(gaps 3)" = "$tr,$tc" ] || e2e_fail "after the move the gap is at '$(gaps 3)', expected $tr,$tc"
+[ "$(counter_sum)" != "$before" ] || e2e_fail "the counter did not change"
+echo "ok - the tile at $tr,$tc slid into the gap and the counter changed"
+
+# Dragged elsewhere, the Options picture still opens the menu at its bottom-left.
+xdotool mousemove $((x + 150)) $((y + 25)) mousedown 1
+sleep 0.2
+xdotool mousemove $((x + 50)) $((y + 25))
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+geometry
+xdotool mousemove $((x + 216)) $((y + 122)) click 1
+sleep 0.4
+menu=$(xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
+  xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+  [ "$id" = "$(printf '0x%x' "$WIN")" ] && continue
+  g=$(xwininfo -id "$id")
+  echo "$(awk '/Absolute upper-left X/ {print $4}' <<<"$g"),$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")"
+done | head -n 1)
+[ "$menu" = "$((x + 176)),$((y + 137))" ] || e2e_fail "menu at '$menu', expected $((x + 176)),$((y + 137))"
+echo "ok - after a drag the Options menu opens at the picture's bottom-left ($menu)"
+
+# 4 chooses 4x4 by its accelerator.
+xdotool key 4
+sleep 0.5
+[ "$(wc -w <<<"$(gaps 4)")" -eq 1 ] || e2e_fail "expected one gap on the 4 x 4 board, got '$(gaps 4)'"
+grep -q '^Slide Size=4' "$INI" || e2e_fail "Slide Size=4 not stored: $(cat "$INI")"
+echo "ok - the 4x4 item deals a 4 x 4 board and stores its size"
+
+# A right press on a tile opens the menu at the pointer; the last item is Sound.
+xdotool mousemove $((x + 130)) $((y + 180)) click 3
+sleep 0.4
+xdotool key Up Return
+sleep 0.3
+close_and_wait
+grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound=0 not stored: $(cat "$INI")"
+echo "ok - the sound switch turned off from the right-click menu is stored on close"
+
+# The next start restores both: a 4 x 4 board, and the switch stays off.
+e2e_start_app "$BIN"
+geometry
+to_slide_page
+sleep 0.3
+[ "$(wc -w <<<"$(gaps 4)")" -eq 1 ] || e2e_fail "after a restart: expected a 4 x 4 board, got '$(gaps 4)'"
+close_and_wait
+grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound not kept off: $(cat "$INI")"
+echo "ok - the next start restores the 4 x 4 board and the sound switch"
+
+# From a read-only folder: the first board's write of the size is refused (a
+# message box), and so is the close's write of the sound switch (one box),
+# after which the program ends.
+chmod 0444 "$INI"
+chmod 0555 "$E2E_TMP"
+E2E_TMP_KEEP=$E2E_TMP
+"$E2E_TMP/quillmere" &
+E2E_APP=$!
+WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+geometry
+# Presses OK in the message box and checks that it was the only one.
+ok_box() {
+  local box g bx by bw bh
+  box=$(e2e_wait_window "Error") || e2e_fail "no message box for $1"
+  [ "$(xdotool search --name '^Error' | wc -l)" -eq 1 ] || e2e_fail "more than one message box for $1"
+  g=$(xwininfo -id "$box")
+  bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$g")
+  by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")
+  bw=$(awk '/Width:/ {print $2}' <<<"$g")
+  bh=$(awk '/Height:/ {print $2}' <<<"$g")
+  xdotool mousemove $((bx + bw / 2)) $((by + bh - 34)) click 1
+  sleep 0.5
+  xdotool search --name '^Error' >/dev/null 2>&1 && e2e_fail "the message box for $1 stayed"
+}
+ok_box "the first board"
+xdotool mousemove $((x + 29)) $((y + 28)) click 1
+ok_box "the close"
+for i in $(seq 1 50); do
+  kill -0 "$E2E_APP" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the message box"
+wait "$E2E_APP"
+status=$?
+E2E_APP=""
+chmod 0755 "$E2E_TMP_KEEP"
+[ "$status" -eq 0 ] || e2e_fail "exit status $status"
+echo "ok - on a read-only folder the close shows its message once and the program ends"
