@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Hints.h"
 
 // --- TControl ----------------------------------------------------------------
 
@@ -11,6 +12,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
+    Hints::ControlGone(this);
     if (TForm* form = TopLevelForm())
         form->ControlDestroyed(this);
     if (m_Parent)

@@ -72,8 +72,17 @@ public:
     void SetCaption(const std::string& caption);
     const std::string& Hint() const { return m_Hint; }
     void SetHint(const std::string& hint) { m_Hint = hint; }
+    // Whether the hint shows as a tooltip (Hints.h): the control's own
+    // ShowHint, or its parent's while ParentShowHint. Setting ShowHint ends
+    // ParentShowHint.
     bool ShowHint() const { return m_ShowHint; }
-    void SetShowHint(bool v) { m_ShowHint = v; }
+    void SetShowHint(bool v)
+    {
+        m_ShowHint = v;
+        m_ParentShowHint = false;
+    }
+    bool ParentShowHint() const { return m_ParentShowHint; }
+    void SetParentShowHint(bool v) { m_ParentShowHint = v; }
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor) { m_Cursor = cursor; }
     TPopupMenu* PopupMenu() const { return m_PopupMenu; }
@@ -146,6 +155,7 @@ private:
     std::string m_Caption;
     std::string m_Hint;
     bool m_ShowHint = false;
+    bool m_ParentShowHint = true;
     TCursor m_Cursor = TCursor::crDefault;
     TPopupMenu* m_PopupMenu = nullptr;
 };

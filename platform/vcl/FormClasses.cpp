@@ -196,6 +196,7 @@ TFormClass ControlClass()
             {"Caption", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetCaption(StringValue(ctx, p)); }},
             {"Hint", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetHint(StringValue(ctx, p)); }},
             {"ShowHint", Bool(&TControl::SetShowHint)},
+            {"ParentShowHint", Bool(&TControl::SetParentShowHint)},
             {"Visible", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetVisible(BoolValue(ctx, p)); }},
             {"Enabled", Bool(&TControl::SetEnabled)},
             {"Cursor",

@@ -6,6 +6,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWindows.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -389,6 +390,7 @@ void TForm::HandleEvent(const TNativeEvent& e)
     using K = TNativeEvent::Kind;
     switch (e.Type) {
     case K::MouseDown: {
+        Hints::Cancel();
         TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
         m_Capture = target;
         if (m_Native)
@@ -435,6 +437,8 @@ void TForm::HandleEvent(const TNativeEvent& e)
         }
         TPoint p = ToLocal(target, e.X, e.Y);
         target->DispatchMouseMove(e.Shift, p.X, p.Y);
+        if (!m_Capture)
+            Hints::MouseMoved(this, e.X, e.Y);
         break;
     }
     case K::MouseWheel: {
@@ -448,6 +452,8 @@ void TForm::HandleEvent(const TNativeEvent& e)
     case K::KeyDown:
     case K::KeyUp:
     case K::Char:
+        if (e.Type == K::KeyDown)
+            Hints::Cancel();
         DeliverKey(e);
         break;
     case K::Close:
@@ -502,6 +508,7 @@ TApplication::~TApplication()
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
     if (Application == this) {
+        Hints::ApplicationGone();
         UnregisterFormWindows();
         Application = nullptr;
     }

@@ -1,0 +1,36 @@
+#pragma once
+// Tooltips, as the class library's application shows them: when the pointer
+// rests on a control whose hint shows (ShowHint, or its parent's when
+// ParentShowHint) and has a hint text, a small window with the text appears
+// below the pointer after the hint pause; it goes after the hide pause, when
+// the pointer moves to another control, or at a press or a key. Disabled
+// controls show their hints too.
+#include <string>
+
+#include "platform/vcl/Backend.h"
+
+class TForm;
+class TControl;
+
+namespace Hints {
+
+inline constexpr int HintPauseMs = 500;
+inline constexpr int HintHidePauseMs = 2500;
+// Below the pointer by about the height of the arrow cursor.
+inline constexpr int CursorHeight = 20;
+
+// The pointer moved to x, y of a top-level form's client area.
+void MouseMoved(TForm* form, int x, int y);
+// A press or a key: the hint goes, and none shows until the pointer moves on.
+void Cancel();
+// A control is going: a hint pending or shown for it goes too.
+void ControlGone(const TControl* control);
+
+// The application object is going: its timer and any hint window go first.
+void ApplicationGone();
+
+// For tests: the hint window while one shows (null otherwise) and its text.
+TNativeWindow* Window();
+const std::string& Text();
+
+} // namespace Hints
