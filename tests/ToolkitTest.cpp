@@ -6,6 +6,7 @@
 
 #include "platform/vcl/ClickSequence.h"
 #include "platform/vcl/Hints.h"
+#include "platform/win32/User.h"
 #include "tests/ToolkitTestSupport.h"
 
 namespace {
@@ -506,6 +507,55 @@ TEST_F(HintTest, WhoseHintShows)
         EXPECT_EQ(HintWindow(), nullptr) << c.Name << ": the hint goes with its control";
         delete parent;
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- The user32 calls through the window system the application registers ---------
+
+TEST_F(DispatchTest, User32CallsReachFormsThroughTheirHandles)
+{
+    Backend->SetScreenSize(800, 600);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+
+    TPanel* panel = AddPanel(10, 10, 50, 20);
+    EXPECT_EQ(FindControl(panel->Handle()), panel);
+    EXPECT_EQ(MoveWindow(panel->Handle(), 30, 40, 60, 25, TRUE), TRUE);
+    EXPECT_EQ(panel->BoundsRect(), TRect::FromBounds(30, 40, 60, 25));
+    EXPECT_EQ(MoveWindow(Form->Handle(), 5, 6, 300, 200, TRUE), TRUE);
+    EXPECT_EQ(Form->NativeWindow()->Bounds(), TRect::FromBounds(5, 6, 300, 200));
+
+    // The system move of the window that holds the control, and nothing for other messages.
+    auto* window = static_cast<THeadlessWindow*>(Form->NativeWindow());
+    SendMessage(panel->Handle(), WM_SYSCOMMAND, 0xF000 /* SC_SIZE */, 0);
+    EXPECT_EQ(window->SystemMoves, 0);
+    SendMessage(panel->Handle(), WM_SYSCOMMAND + 1, SC_MOVE + HTCAPTION, 0);
+    EXPECT_EQ(window->SystemMoves, 0);
+    Press(40, 45);
+    EXPECT_TRUE(window->Captured);
+    EXPECT_EQ(ReleaseCapture(), TRUE);
+    EXPECT_FALSE(window->Captured);
+    SendMessage(panel->Handle(), WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
+    EXPECT_EQ(window->SystemMoves, 1);
+    Release(40, 45);
+
+    // A handle whose control is gone names no window.
+    HWND gone = panel->Handle();
+    delete panel;
+    EXPECT_EQ(FindControl(gone), nullptr);
+    EXPECT_EQ(MoveWindow(gone, 1, 2, 3, 4, TRUE), FALSE);
+    EXPECT_EQ(MoveWindow(nullptr, 1, 2, 3, 4, TRUE), FALSE);
+}
+
+TEST(User32WithoutApplication, CallsFailAsWithInvalidHandles)
+{
+    ASSERT_EQ(Application, nullptr);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(ReleaseCapture(), FALSE);
+    EXPECT_EQ(MoveWindow(reinterpret_cast<HWND>(&Application), 1, 2, 3, 4, TRUE), FALSE);
 }
 
 } // namespace
