@@ -1,6 +1,7 @@
 #include "tests/AboutTestSupport.h"
 
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/Hints.h"
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/PerfData.h"
@@ -329,6 +330,19 @@ TEST_F(AboutWindowTest, TitlePanelStartsAMoveForTheLeftButtonOnly)
     EXPECT_EQ(AboutWindow->Left(), 100);
     EXPECT_EQ(AboutWindow->Top(), 50);
     EXPECT_EQ(AboutWindow->ImgUp->ClientToScreen({0, 0}), (TPoint{100 + 382, 50 + 10}));
+}
+
+TEST_F(AboutWindowTest, NoHintEverShows)
+{
+    // The pictures carry hints, but the form's ShowHint is off for all of them.
+    for (TControl* c : {static_cast<TControl*>(AboutWindow->ImgClose), static_cast<TControl*>(AboutWindow->ImgUp)}) {
+        ASSERT_FALSE(c->Hint().empty());
+        TRect r = c->RectInForm();
+        Move(r.Left + 3, r.Top + 3);
+        Backend->Advance(3000);
+        App->ProcessMessages();
+        EXPECT_EQ(Hints::Window(), nullptr) << c->Name();
+    }
 }
 
 TEST_F(AboutWindowTest, CloseTheWindowEndsTheApplication)

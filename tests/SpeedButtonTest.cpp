@@ -281,13 +281,14 @@ TEST_F(SpeedButtonTest, HintShowsAfterAPauseBelowThePointerAndGoesOnPressLeaving
         App->ProcessMessages();
     };
     moveTo(20, 20);
-    advance(Hints::HintPause - 1);
-    EXPECT_EQ(Hints::ShownText(), "");
+    advance(Hints::HintPauseMs - 1);
+    EXPECT_EQ(Hints::Text(), "");
     advance(1);
-    EXPECT_EQ(Hints::ShownText(), "Move left");
-    const TRect b = Hints::ShownBounds();
+    EXPECT_EQ(Hints::Text(), "Move left");
+    ASSERT_NE(Hints::Window(), nullptr);
+    const TRect b = Hints::Window()->Bounds();
     EXPECT_EQ(b.Left, 120);
-    EXPECT_EQ(b.Top, 100 + Hints::HintOffsetY);
+    EXPECT_EQ(b.Top, 100 + Hints::CursorHeight);
     THeadlessWindow* hint = nullptr;
     for (THeadlessWindow* w : Backend->Windows())
         if (w->Params.Popup)
@@ -298,29 +299,29 @@ TEST_F(SpeedButtonTest, HintShowsAfterAPauseBelowThePointerAndGoesOnPressLeaving
 
     // A press takes it away, and resting on the same button does not bring it back.
     Send(K::MouseDown, 20, 20);
-    EXPECT_EQ(Hints::ShownText(), "");
+    EXPECT_EQ(Hints::Text(), "");
     Send(K::MouseUp, 20, 20);
     moveTo(21, 20);
     advance(3000);
-    EXPECT_EQ(Hints::ShownText(), "");
+    EXPECT_EQ(Hints::Text(), "");
 
     // Another control (without ShowHint: no hint) and back: it comes again,
     // and goes once the pointer has left, or after its time.
     moveTo(50, 20);
     advance(1000);
-    EXPECT_EQ(Hints::ShownText(), "") << "Start's hint is not shown";
+    EXPECT_EQ(Hints::Text(), "") << "Start's hint is not shown";
     moveTo(20, 20);
-    advance(Hints::HintPause);
-    EXPECT_EQ(Hints::ShownText(), "Move left");
+    advance(Hints::HintPauseMs);
+    EXPECT_EQ(Hints::Text(), "Move left");
     Backend->SetCursorPos({100 + 300, 80 + 300}); // left the window: no event comes
     advance(100);
-    EXPECT_EQ(Hints::ShownText(), "");
+    EXPECT_EQ(Hints::Text(), "");
     moveTo(150, 100);
     moveTo(20, 20);
-    advance(Hints::HintPause);
-    EXPECT_EQ(Hints::ShownText(), "Move left");
-    advance(Hints::HintHidePause);
-    EXPECT_EQ(Hints::ShownText(), "");
+    advance(Hints::HintPauseMs);
+    EXPECT_EQ(Hints::Text(), "Move left");
+    advance(Hints::HintHidePauseMs);
+    EXPECT_EQ(Hints::Text(), "");
     int popups = 0;
     for (THeadlessWindow* w : Backend->Windows())
         popups += w->Params.Popup;

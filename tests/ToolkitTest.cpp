@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/vcl/ClickSequence.h"
+#include "platform/vcl/Hints.h"
+#include "platform/win32/User.h"
 #include "tests/ToolkitTestSupport.h"
 
 namespace {
@@ -410,6 +412,150 @@ TEST_F(DispatchTest, PositionPlacesATopLevelFormWhenItIsFirstShown)
         EXPECT_EQ((TPoint{form->Left(), form->Top()}), (TPoint{1, 2}));
         delete form;
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- Hints ------------------------------------------------------------------------
+
+class HintTest : public ToolkitTest {
+protected:
+    void MoveTo(int x, int y)
+    {
+        Send(TNativeEvent::Kind::MouseMove, x, y);
+        App->ProcessMessages();
+    }
+    void Run(std::int64_t ms)
+    {
+        Backend->Advance(ms);
+        App->ProcessMessages();
+    }
+    THeadlessWindow* HintWindow() const { return static_cast<THeadlessWindow*>(Hints::Window()); }
+};
+
+TEST_F(HintTest, AHintShowsAfterThePauseBelowThePointerAndGoesAfterTheHidePause)
+{
+    TPanel* button = AddPanel(10, 10, 60, 20);
+    button->SetHint("Start game");
+    button->SetShowHint(true);
+    TPanel* other = AddPanel(100, 10, 60, 20);
+
+    MoveTo(20, 15);
+    Run(Hints::HintPauseMs - 1);
+    EXPECT_EQ(HintWindow(), nullptr);
+    MoveTo(25, 16); // moving inside the control does not restart the pause
+    Run(1);
+    ASSERT_NE(HintWindow(), nullptr);
+    EXPECT_EQ(Hints::Text(), "Start game");
+    const TRect r = HintWindow()->Bounds();
+    EXPECT_EQ((TPoint{r.Left, r.Top}), (TPoint{100 + 20, 100 + 15 + Hints::CursorHeight}))
+        << "the pointer where the control was entered, one cursor height down";
+    EXPECT_TRUE(HintWindow()->Params.Popup);
+    EXPECT_EQ(HexPixel(HintWindow()->Screen.Pixel(0, 0)), "000000") << "frame";
+    EXPECT_EQ(HexPixel(HintWindow()->Screen.Pixel(1, 1)), "FFFFE1") << "info background";
+
+    Run(Hints::HintHidePauseMs);
+    EXPECT_EQ(HintWindow(), nullptr) << "hidden after the hide pause";
+    MoveTo(30, 15);
+    Run(Hints::HintPauseMs * 4);
+    EXPECT_EQ(HintWindow(), nullptr) << "not again while the pointer stays on the control";
+
+    MoveTo(110, 15); // another control, without a hint
+    (void)other;
+    MoveTo(20, 15);
+    Run(Hints::HintPauseMs);
+    ASSERT_NE(HintWindow(), nullptr) << "again once the pointer came back";
+    Press(20, 15);
+    EXPECT_EQ(HintWindow(), nullptr) << "a press hides it";
+    Release(20, 15);
+    Run(Hints::HintPauseMs * 4);
+    EXPECT_EQ(HintWindow(), nullptr);
+}
+
+TEST_F(HintTest, WhoseHintShows)
+{
+    struct Case {
+        const char* Name;
+        bool FormShowHint, ParentShows, ChildParentShowHint, ChildShowHint, ChildEnabled;
+        const char* Hint;
+        bool Shows;
+    } cases[] = {
+        {"own ShowHint", false, false, false, true, true, "x", true},
+        {"own ShowHint off", true, true, false, false, true, "x", false},
+        {"from the parent", false, true, true, false, true, "x", true},
+        {"from the parent, which takes the form's", true, false, true, false, true, "x", false},
+        {"nobody shows hints", false, false, true, false, true, "x", false},
+        {"a disabled control still shows its hint", false, false, false, true, false, "x", true},
+        {"an empty hint shows nothing", false, false, false, true, true, "", false},
+    };
+    for (const Case& c : cases) {
+        Form->SetShowHint(c.FormShowHint);
+        TPanel* parent = AddPanel(0, 0, 200, 100);
+        parent->SetShowHint(c.ParentShows);
+        TPanel* child = AddPanel(10, 10, 50, 50, parent);
+        child->SetShowHint(c.ChildShowHint);
+        child->SetParentShowHint(c.ChildParentShowHint);
+        child->SetEnabled(c.ChildEnabled);
+        child->SetHint(c.Hint);
+        MoveTo(250, 150); // off both
+        MoveTo(20, 20);
+        Run(Hints::HintPauseMs);
+        EXPECT_EQ(HintWindow() != nullptr, c.Shows) << c.Name;
+        delete child;
+        EXPECT_EQ(HintWindow(), nullptr) << c.Name << ": the hint goes with its control";
+        delete parent;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// --- The user32 calls through the window system the application registers ---------
+
+TEST_F(DispatchTest, User32CallsReachFormsThroughTheirHandles)
+{
+    Backend->SetScreenSize(800, 600);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+
+    TPanel* panel = AddPanel(10, 10, 50, 20);
+    EXPECT_EQ(FindControl(panel->Handle()), panel);
+    EXPECT_EQ(MoveWindow(panel->Handle(), 30, 40, 60, 25, TRUE), TRUE);
+    EXPECT_EQ(panel->BoundsRect(), TRect::FromBounds(30, 40, 60, 25));
+    EXPECT_EQ(MoveWindow(Form->Handle(), 5, 6, 300, 200, TRUE), TRUE);
+    EXPECT_EQ(Form->NativeWindow()->Bounds(), TRect::FromBounds(5, 6, 300, 200));
+
+    // The system move of the window that holds the control, and nothing for other messages.
+    auto* window = static_cast<THeadlessWindow*>(Form->NativeWindow());
+    SendMessage(panel->Handle(), WM_SYSCOMMAND, 0xF000 /* SC_SIZE */, 0);
+    EXPECT_EQ(window->SystemMoves, 0);
+    SendMessage(panel->Handle(), WM_SYSCOMMAND + 1, SC_MOVE + HTCAPTION, 0);
+    EXPECT_EQ(window->SystemMoves, 0);
+    Press(40, 45);
+    EXPECT_TRUE(window->Captured);
+    EXPECT_EQ(ReleaseCapture(), TRUE);
+    EXPECT_FALSE(window->Captured);
+    SendMessage(panel->Handle(), WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
+    EXPECT_EQ(window->SystemMoves, 1);
+    Release(40, 45);
+
+    // A handle whose control is gone names no window.
+    HWND gone = panel->Handle();
+    delete panel;
+    EXPECT_EQ(FindControl(gone), nullptr);
+    EXPECT_EQ(MoveWindow(gone, 1, 2, 3, 4, TRUE), FALSE);
+    EXPECT_EQ(MoveWindow(nullptr, 1, 2, 3, 4, TRUE), FALSE);
+}
+
+TEST(User32WithoutApplication, CallsFailAsWithInvalidHandles)
+{
+    ASSERT_EQ(Application, nullptr);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(ReleaseCapture(), FALSE);
+    EXPECT_EQ(MoveWindow(reinterpret_cast<HWND>(&Application), 1, 2, 3, 4, TRUE), FALSE);
 }
 
 } // namespace

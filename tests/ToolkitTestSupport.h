@@ -3,11 +3,21 @@
 // the toolkit itself: input at window coordinates, a manual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HeadlessBackend.h"
+
+// Pixels as "RRGGBB" for readable failure messages.
+inline std::string HexPixel(std::uint32_t rgb)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", rgb & 0xFFFFFF);
+    return buf;
+}
 
 class ToolkitTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
-    Hints::ControlDestroyed(this);
+    Hints::ControlGone(this);
     if (TForm* form = TopLevelForm())
         form->ControlDestroyed(this);
     if (m_Parent)

@@ -72,13 +72,17 @@ public:
     void SetCaption(const std::string& caption);
     const std::string& Hint() const { return m_Hint; }
     void SetHint(const std::string& hint) { m_Hint = hint; }
+    // Whether the hint shows as a tooltip (Hints.h): the control's own
+    // ShowHint, or its parent's while ParentShowHint. Setting ShowHint ends
+    // ParentShowHint.
     bool ShowHint() const { return m_ShowHint; }
-    // Setting ShowHint stops the control from taking its parent's.
-    void SetShowHint(bool v) { m_ShowHint = v; m_ParentShowHint = false; }
+    void SetShowHint(bool v)
+    {
+        m_ShowHint = v;
+        m_ParentShowHint = false;
+    }
     bool ParentShowHint() const { return m_ParentShowHint; }
     void SetParentShowHint(bool v) { m_ParentShowHint = v; }
-    // Whether the hint shows as a tooltip: ShowHint, or the parent's while
-    // ParentShowHint holds.
     bool HintShown() const;
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor) { m_Cursor = cursor; }

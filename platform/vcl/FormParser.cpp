@@ -1,7 +1,5 @@
 #include "platform/vcl/FormParser.h"
 
-#include <cctype>
-
 #include "platform/win32/CodePage.h"
 
 EFormError::EFormError(const std::string& file, int line, const std::string& what)
@@ -46,8 +44,10 @@ private:
         }
     }
 
-    static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-    static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+    // ASCII classes, whatever the C locale says.
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c) || c == '.'; }
 
     std::string Identifier()
     {
@@ -135,7 +135,7 @@ private:
             } else if (m_Pos < m_Text.size() && m_Text[m_Pos] == '#') {
                 ++m_Pos;
                 size_t start = m_Pos;
-                while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+                while (m_Pos < m_Text.size() && IsDigit(m_Text[m_Pos]))
                     ++m_Pos;
                 if (start == m_Pos || m_Pos - start > 3)
                     Fail("a character code was expected after '#'");
@@ -167,9 +167,9 @@ private:
         if (c == '\'' || c == '#') {
             v.Type = TFormValue::Kind::String;
             v.Text = ParseString();
-        } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+        } else if (c == '-' || IsDigit(c)) {
             size_t start = m_Pos++;
-            while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+            while (m_Pos < m_Text.size() && IsDigit(m_Text[m_Pos]))
                 ++m_Pos;
             std::string digits = m_Text.substr(start, m_Pos - start);
             if (digits == "-" || digits.size() > 11)

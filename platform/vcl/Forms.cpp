@@ -438,21 +438,6 @@ TPoint ToLocal(TControl* control, int x, int y)
     return {x - r.Left, y - r.Top};
 }
 
-// The deepest shown control at a point of a windowed control's client area,
-// disabled ones included: their hints show too.
-TControl* HintControlAt(TWinControl* parent, int x, int y)
-{
-    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
-        TControl* c = parent->Controls(i);
-        if (!c->Visible() || !c->BoundsRect().Contains(x, y))
-            continue;
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            return HintControlAt(w, x - c->Left(), y - c->Top());
-        return c;
-    }
-    return parent;
-}
-
 TCursor EffectiveCursor(TControl* c)
 {
     for (; c; c = c->Parent())
@@ -513,9 +498,10 @@ void TForm::HandleEvent(const TNativeEvent& e)
             m_ShownCursor = cursor;
             m_Native->SetCursor(cursor);
         }
-        Hints::PointerMoved(HintControlAt(this, e.X, e.Y));
         TPoint p = ToLocal(target, e.X, e.Y);
         target->DispatchMouseMove(e.Shift, p.X, p.Y);
+        if (!m_Capture)
+            Hints::MouseMoved(this, e.X, e.Y);
         break;
     }
     case K::MouseWheel: {
@@ -529,6 +515,8 @@ void TForm::HandleEvent(const TNativeEvent& e)
     case K::KeyDown:
     case K::KeyUp:
     case K::Char:
+        if (e.Type == K::KeyDown)
+            Hints::Cancel();
         DeliverKey(e);
         break;
     case K::Close:
@@ -553,7 +541,6 @@ void TForm::DeliverKey(const TNativeEvent& e)
     // control of ours takes the keyboard focus.
     using K = TNativeEvent::Kind;
     if (e.Type == K::KeyDown) {
-        Hints::Cancel();
         std::uint16_t key = e.Key;
         if (OnKeyDown)
             OnKeyDown(this, key, e.Shift);
@@ -605,6 +592,7 @@ TApplication::~TApplication()
     while (ComponentCount() > 0)
         Free(Components(ComponentCount() - 1));
     if (Application == this) {
+        Hints::ApplicationGone();
         UnregisterFormWindows();
         Application = nullptr;
     }
@@ -626,13 +614,8 @@ void TApplication::Terminate()
     m_Backend->PostQuit();
 }
 
-void TApplication::Dispatch(const TNativeEvent& original)
+void TApplication::Dispatch(const TNativeEvent& event)
 {
-    // Input reported for a hint window goes to the window beneath it.
-    TNativeEvent event = original;
-    Hints::RouteEvent(event);
-    if (event.Type == TNativeEvent::Kind::None)
-        return;
     if (event.Type == TNativeEvent::Kind::Quit) {
         if (m_MainForm)
             SafeCall([&] { m_MainForm->Close(); });

@@ -1,6 +1,7 @@
 #include "platform/vcl/Hints.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/vcl/ExtCtrls.h"
@@ -8,214 +9,217 @@
 
 namespace {
 
-constexpr int kPollInterval = 100; // while a hint shows: is the pointer still on its control?
-constexpr int kPaddingX = 3;
-constexpr int kPaddingY = 1;
+constexpr int kPadding = 2; // between the frame and the text
+constexpr int kPollMs = 100; // while a hint shows: is the pointer still on its control?
 
-// The control whose hint follows the pointer: a component of the application,
-// so that it goes with it.
-class THintController : public TComponent {
+TFont HintFont()
+{
+    TFont font;
+    font.SetName("MS Sans Serif");
+    font.SetHeight(-11);
+    font.SetColor(clInfoText);
+    return font;
+}
+
+// The control whose hint a point of a windowed control's client area
+// shows: the deepest visible control there, disabled ones included.
+TControl* HintControlAt(TWinControl* parent, int x, int y)
+{
+    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->BoundsRect().Contains(x, y))
+            continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            return HintControlAt(w, x - c->Left(), y - c->Top());
+        return c;
+    }
+    return parent;
+}
+
+// The small window that shows a hint: the text on the info colour in a
+// one-pixel frame.
+class THintWindow {
 public:
-    explicit THintController(TComponent* owner);
-    ~THintController() override;
-    const char* ClassName() const override { return "THintController"; }
+    THintWindow(const std::string& text, TPoint screen, TForm* owner)
+    {
+        TCanvas measure;
+        measure.Font = HintFont();
+        const int width = measure.TextWidth(text) + 2 * (1 + kPadding) + 2;
+        const int height = measure.Metrics().Height + 2 * (1 + kPadding);
+        const TSize area = Application->Backend().ScreenSize();
+        int left = screen.X, top = screen.Y + Hints::CursorHeight;
+        if (area.cx > 0)
+            left = std::max(0, std::min(left, area.cx - width));
+        if (area.cy > 0 && top + height > area.cy)
+            top = std::max(0, screen.Y - height);
+        m_Frame.Resize(width, height, ColorToPixel(clInfoBk));
+        TCanvas canvas(&m_Frame, {0, 0}, {0, 0, width, height});
+        canvas.Brush.Color = clWindowFrame;
+        canvas.FrameRect({0, 0, width, height});
+        canvas.Font = HintFont();
+        canvas.Brush.Style = TBrushStyle::Clear;
+        canvas.TextOut(1 + kPadding + 1, 1 + kPadding, text);
 
-    void PointerMoved(TControl* control);
-    void Cancel();
-    void ControlDestroyed(TControl* control);
-    void RouteEvent(TNativeEvent& e) const;
-    const std::string& Text() const { return m_Text; }
-    TRect Bounds() const { return m_Native ? m_Bounds : TRect{}; }
+        TWindowParams params;
+        params.Title = "Hint";
+        params.Bounds = TRect::FromBounds(left, top, width, height);
+        params.Borderless = true;
+        params.Popup = true;
+        params.Owner = owner ? owner->NativeWindow() : nullptr;
+        m_Native = Application->Backend().CreateNativeWindow(params);
+        m_Native->Show();
+        m_Native->Present(m_Frame, {{0, 0, width, height}});
+    }
+    ~THintWindow() { m_Native->Hide(); }
+    THintWindow(const THintWindow&) = delete;
+    THintWindow& operator=(const THintWindow&) = delete;
+
+    TNativeWindow* Native() const { return m_Native.get(); }
 
 private:
-    void Tick();
-    bool PointerOnControl() const;
-    void Show();
-    void Hide();
-
-    TTimer* m_Timer;
-    TControl* m_Control = nullptr; // the control under the pointer, when it has a hint to show
-    TForm* m_Owner = nullptr;      // the top-level form it is drawn in
-    std::unique_ptr<TNativeWindow> m_Native;
     TPixelBuffer m_Frame;
-    TRect m_Bounds;
-    std::string m_Text;
-    std::int64_t m_ShownAt = 0;
+    std::unique_ptr<TNativeWindow> m_Native;
 };
 
-THintController* g_Controller = nullptr;
+struct THintState {
+    std::unique_ptr<TTimer> Timer;       // of the application object alive now
+    TControl* Control = nullptr;         // whose hint is pending or shown
+    TControl* Last = nullptr;            // the control the pointer was last over
+    TForm* Form = nullptr;
+    TPoint Screen;                       // the pointer when it came to rest
+    bool Cancelled = false;              // until the pointer moves to another control
+    std::unique_ptr<THintWindow> Window;
+    std::string Text;
+    std::int64_t ShownSince = 0;         // when the window showed
+};
 
-THintController* Controller()
+THintState& State()
 {
-    if (!g_Controller && Application)
-        g_Controller = new THintController(Application);
-    return g_Controller;
+    static THintState state;
+    return state;
 }
 
-THintController::THintController(TComponent* owner) : TComponent(owner), m_Timer(new TTimer(this))
+void HideWindow()
 {
-    m_Timer->SetEnabled(false);
-    m_Timer->OnTimer = [this](TObject*) { Tick(); };
+    THintState& s = State();
+    s.Window.reset();
+    s.Text.clear();
 }
 
-THintController::~THintController()
-{
-    if (g_Controller == this)
-        g_Controller = nullptr;
-}
+void TimerFired();
 
-void THintController::PointerMoved(TControl* control)
+// The state's timer, made again for each application object.
+TTimer& Timer()
 {
-    TControl* hinted = control && control->HintShown() && !control->Hint().empty() ? control : nullptr;
-    if (hinted == m_Control)
-        return;
-    Hide();
-    m_Control = hinted;
-    m_Owner = hinted ? hinted->TopLevelForm() : nullptr;
-    m_Timer->SetEnabled(false);
-    if (hinted) {
-        m_Timer->SetInterval(Hints::HintPause);
-        m_Timer->SetEnabled(true);
+    THintState& s = State();
+    if (!s.Timer) {
+        s.Timer = std::make_unique<TTimer>(nullptr);
+        s.Timer->SetEnabled(false);
+        s.Timer->OnTimer = [](TObject*) { TimerFired(); };
     }
+    return *s.Timer;
 }
 
-void THintController::Cancel()
+void Start(int ms)
 {
-    // The control stays the one under the pointer, so its hint does not
-    // come back until the pointer has been elsewhere.
-    Hide();
-    m_Timer->SetEnabled(false);
+    TTimer& t = Timer();
+    t.SetEnabled(false);
+    t.SetInterval(static_cast<unsigned>(ms));
+    t.SetEnabled(true);
 }
 
-void THintController::ControlDestroyed(TControl* control)
+// Whether the pointer is still over the control: leaving all our windows
+// reports no event, so the shown hint looks at the pointer itself.
+bool PointerOn(const TControl* control)
 {
-    if (control != m_Control && control != m_Owner)
-        return;
-    Cancel();
-    m_Control = nullptr;
-    m_Owner = nullptr;
-}
-
-bool THintController::PointerOnControl() const
-{
-    if (!m_Control || !m_Owner)
-        return false;
-    const TRect visible = m_Control->VisibleRectInForm();
-    const TPoint origin = m_Owner->ClientOrigin();
     const TPoint p = Application->Backend().CursorPos();
-    return visible.Offset(origin.X, origin.Y).Contains(p.X, p.Y);
+    const TPoint origin = control->ClientToScreen({0, 0});
+    return TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Contains(p.X, p.Y);
 }
 
-void THintController::Tick()
+void TimerFired()
 {
-    if (!PointerOnControl()) {
-        Cancel();
-        m_Control = nullptr;
+    THintState& s = State();
+    Timer().SetEnabled(false);
+    if (s.Window) {
+        const std::int64_t shown = Application->Backend().NowMs() - s.ShownSince;
+        if (shown < Hints::HintHidePauseMs && s.Control && PointerOn(s.Control)) {
+            Start(kPollMs);
+            return;
+        }
+        HideWindow();
+        s.Cancelled = true;
+        s.Control = nullptr;
         return;
     }
-    if (!m_Native) {
-        Show();
-        m_Timer->SetInterval(kPollInterval);
+    if (!s.Control)
         return;
-    }
-    if (Application->Now() - m_ShownAt >= Hints::HintHidePause)
-        Cancel();
-}
-
-// The Windows 95 tooltip: the hint text in the small system font on the info
-// background, in a black frame.
-void THintController::Show()
-{
-    if (!m_Owner || !m_Owner->NativeWindow())
-        return;
-    m_Text = m_Control->Hint();
-    TCanvas measure;
-    measure.Font = TFont();
-    measure.Font.SetColor(clBlack);
-    const TSize text = measure.TextExtent(m_Text);
-    const int width = text.cx + 2 * (kPaddingX + 1);
-    const int height = text.cy + 2 * (kPaddingY + 1);
-    const TSize screen = Application->Backend().ScreenSize();
-    const TPoint p = Application->Backend().CursorPos();
-    const int x = std::max(0, std::min(p.X, screen.cx - width));
-    const int y = std::max(0, std::min(p.Y + Hints::HintOffsetY, screen.cy - height));
-    m_Bounds = TRect::FromBounds(x, y, width, height);
-
-    m_Frame.Resize(width, height, ColorToPixel(clInfoBk));
-    TCanvas canvas(&m_Frame, {0, 0}, {0, 0, width, height});
-    canvas.Brush.Color = clBlack;
-    canvas.FrameRect({0, 0, width, height});
-    canvas.Font = measure.Font;
-    canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.TextOut(1 + kPaddingX, 1 + kPaddingY, m_Text);
-
-    TWindowParams params;
-    params.Title = "Hint";
-    params.Bounds = m_Bounds;
-    params.Borderless = true;
-    params.Popup = true;
-    params.Owner = m_Owner->NativeWindow();
-    m_Native = Application->Backend().CreateNativeWindow(params);
-    m_Native->Show();
-    m_Native->Present(m_Frame, {TRect{0, 0, width, height}});
-    m_ShownAt = Application->Now();
-}
-
-void THintController::Hide()
-{
-    if (!m_Native)
-        return;
-    m_Native->Hide();
-    m_Native.reset();
-    m_Text.clear();
-}
-
-void THintController::RouteEvent(TNativeEvent& e) const
-{
-    if (!m_Native || e.Window != m_Native.get() || !m_Owner || !m_Owner->NativeWindow())
-        return;
-    if (e.Type == TNativeEvent::Kind::Expose) {
-        m_Native->Present(m_Frame, {TRect{0, 0, m_Frame.Width(), m_Frame.Height()}});
-        e.Type = TNativeEvent::Kind::None;
-        return;
-    }
-    // Points are the owner's client coordinates.
-    const TPoint origin = m_Owner->ClientOrigin();
-    e.X += m_Bounds.Left - origin.X;
-    e.Y += m_Bounds.Top - origin.Y;
-    e.Window = m_Owner->NativeWindow();
+    s.Text = s.Control->Hint();
+    s.Window = std::make_unique<THintWindow>(s.Text, s.Screen, s.Form);
+    s.ShownSince = Application->Backend().NowMs();
+    Start(kPollMs);
 }
 
 } // namespace
 
 namespace Hints {
 
-void PointerMoved(TControl* control)
+void MouseMoved(TForm* form, int x, int y)
 {
-    if (THintController* c = Controller())
-        c->PointerMoved(control);
+    if (!Application)
+        return;
+    THintState& s = State();
+    TControl* control = HintControlAt(form, x, y);
+    // Moves inside the control change nothing: the pause runs from entering it.
+    if (control == s.Control || (s.Cancelled && control == s.Last))
+        return;
+    HideWindow();
+    s.Cancelled = false;
+    s.Control = nullptr;
+    s.Last = control;
+    if (Timer().Enabled())
+        Timer().SetEnabled(false);
+    if (!control || control->Hint().empty() || !control->HintShown())
+        return;
+    s.Control = control;
+    s.Form = form;
+    s.Screen = form->ClientToScreen({x, y});
+    Start(HintPauseMs);
 }
 
 void Cancel()
 {
-    if (g_Controller)
-        g_Controller->Cancel();
+    THintState& s = State();
+    if (!s.Control && !s.Window)
+        return;
+    HideWindow();
+    s.Cancelled = true;
+    s.Control = nullptr;
+    if (s.Timer)
+        s.Timer->SetEnabled(false);
 }
 
-void ControlDestroyed(TControl* control)
+void ControlGone(const TControl* control)
 {
-    if (g_Controller)
-        g_Controller->ControlDestroyed(control);
+    THintState& s = State();
+    if (control == s.Last)
+        s.Last = nullptr;
+    if (control != s.Control && control != s.Form)
+        return;
+    HideWindow();
+    s.Control = nullptr;
+    s.Form = nullptr;
+    if (s.Timer)
+        s.Timer->SetEnabled(false);
 }
 
-void RouteEvent(TNativeEvent& event)
+void ApplicationGone()
 {
-    if (g_Controller)
-        g_Controller->RouteEvent(event);
+    State() = THintState{};
 }
 
-std::string ShownText() { return g_Controller ? g_Controller->Text() : std::string(); }
+TNativeWindow* Window() { return State().Window ? State().Window->Native() : nullptr; }
 
-TRect ShownBounds() { return g_Controller ? g_Controller->Bounds() : TRect{}; }
+const std::string& Text() { return State().Text; }
 
 } // namespace Hints

@@ -1,31 +1,36 @@
 #pragma once
-// Tooltips: the hint of the control under the pointer, shown in a small window
-// of its own once the pointer has rested on the control for a moment, when the
-// control's hint is to be shown (HintShown). It goes when the pointer leaves
-// the control, a button or a key is pressed, or after a few seconds; it comes
-// back only once the pointer has moved to another control.
+// Tooltips, as the class library's application shows them: when the pointer
+// rests on a control whose hint shows (ShowHint, or its parent's when
+// ParentShowHint) and has a hint text, a small window with the text appears
+// below the pointer after the hint pause; it goes after the hide pause, when
+// the pointer moves to another control, or at a press or a key. Disabled
+// controls show their hints too.
 #include <string>
 
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Backend.h"
+
+class TForm;
+class TControl;
 
 namespace Hints {
 
-inline constexpr int HintPause = 500;      // rest in milliseconds before a hint shows
-inline constexpr int HintHidePause = 2500; // milliseconds a hint stays
-inline constexpr int HintOffsetY = 20;     // the hint's top below the pointer, past the cursor
+inline constexpr int HintPauseMs = 500;
+inline constexpr int HintHidePauseMs = 2500;
+// Below the pointer by about the height of the arrow cursor.
+inline constexpr int CursorHeight = 20;
 
-// The pointer moved over control (null for none).
-void PointerMoved(TControl* control);
-// A mouse button or a key went down: the hint goes.
+// The pointer moved to x, y of a top-level form's client area.
+void MouseMoved(TForm* form, int x, int y);
+// A press or a key: the hint goes, and none shows until the pointer moves on.
 void Cancel();
-void ControlDestroyed(TControl* control);
-// Input that the backend reports for the hint window belongs to the window
-// beneath it: the event is rewritten for that window.
-void RouteEvent(TNativeEvent& event);
+// A control is going: a hint pending or shown for it goes too.
+void ControlGone(const TControl* control);
 
-// The hint on the screen, for tests: its text and its window's screen bounds
-// (empty when no hint shows).
-std::string ShownText();
-TRect ShownBounds();
+// The application object is going: its timer and any hint window go first.
+void ApplicationGone();
+
+// For tests: the hint window while one shows (null otherwise) and its text.
+TNativeWindow* Window();
+const std::string& Text();
 
 } // namespace Hints

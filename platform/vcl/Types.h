@@ -43,6 +43,7 @@ inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000000u | 16);
 inline constexpr TColor clGrayText = static_cast<TColor>(0xFF000000u | 17);
 inline constexpr TColor clBtnText = static_cast<TColor>(0xFF000000u | 18);
 inline constexpr TColor clBtnHighlight = static_cast<TColor>(0xFF000000u | 20);
+inline constexpr TColor clInfoText = static_cast<TColor>(0xFF000000u | 23);
 inline constexpr TColor clInfoBk = static_cast<TColor>(0xFF000000u | 24);
 inline constexpr TColor clNone = 0x1FFFFFFF;
 

@@ -177,7 +177,7 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
             const unsigned w = static_cast<unsigned>(report[1]);
             if (w > 3)
                 close_range(3, w - 1, 0);
-            close_range(w + 1, ~0U, 0);
+            close_range(w < 3 ? 3 : w + 1, ~0U, 0);
             execve(file, argv.data(), envp);
             const int error = errno;
             (void)!write(report[1], &error, sizeof error);

@@ -13,6 +13,11 @@ e2e_start_display() {
   if [ -n "${E2E_DISPLAY:-}" ]; then
     export DISPLAY=":$E2E_DISPLAY"
     xdpyinfo >/dev/null 2>&1 && return 0
+    # A display given by number that does not answer may still be closing after the last script.
+    for n in $(seq 1 50); do
+      [ -e "/tmp/.X$E2E_DISPLAY-lock" ] || [ -e "/tmp/.X11-unix/X$E2E_DISPLAY" ] || break
+      sleep 0.1
+    done
   fi
   for n in ${E2E_DISPLAY:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
@@ -35,7 +40,11 @@ e2e_cleanup() {
     kill "$E2E_APP" 2>/dev/null
     wait "$E2E_APP" 2>/dev/null
   fi
-  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
+  # Waited for, so the next script can have the same display at once.
+  if [ -n "${E2E_XVFB:-}" ]; then
+    kill "$E2E_XVFB" 2>/dev/null
+    wait "$E2E_XVFB" 2>/dev/null
+  fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
   return 0
 }
