@@ -84,7 +84,17 @@ public:
     // when there is no audio device.
     virtual void PlayWave(const std::uint8_t* data, std::size_t size) = 0;
     virtual void StopSound() = 0;
-    // False for test backends: modal boxes then record their text and return.
+    // False for test backends: modal boxes then record their text and, unless
+    // RunsModalBox says otherwise, return at once.
     virtual bool Interactive() const = 0;
     virtual void ShowMessageRecord(const std::string& text) { (void)text; }
+    // Whether the message box about to show runs its nested loop.
+    virtual bool RunsModalBox() { return Interactive(); }
+    // Called at each turn of a modal box's nested loop, before the turn waits,
+    // with the box's window and the middle of its OK button (client coordinates).
+    virtual void ModalTurn(TNativeWindow* box, TPoint okButton)
+    {
+        (void)box;
+        (void)okButton;
+    }
 };

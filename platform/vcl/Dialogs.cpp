@@ -66,6 +66,11 @@ public:
     }
 
     bool Done() const { return m_Done || Application->Terminated(); }
+    TPoint OkButtonCentre() const
+    {
+        TRect r = m_Button->RectInForm();
+        return {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+    }
 
 private:
     TPanel* m_Button = nullptr;
@@ -79,7 +84,8 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     if (!m_Backend->Interactive()) {
         m_ShownMessages.push_back(text);
         m_Backend->ShowMessageRecord(text);
-        return;
+        if (m_ModalDepth > 0 || !m_Backend->RunsModalBox())
+            return;
     }
     // A box raised while one is showing waits its turn in the record only,
     // so a failing timer cannot stack boxes without end.
@@ -92,8 +98,10 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
         TMessageForm box(text, caption);
         box.Show();
         m_ModalForm = &box;
-        while (!box.Done())
+        while (!box.Done()) {
+            m_Backend->ModalTurn(box.NativeWindow(), box.OkButtonCentre());
             HandleMessage();
+        }
         m_ModalForm = nullptr;
     }
     --m_ModalDepth;

@@ -60,3 +60,27 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
 }
 
 void THeadlessBackend::PlayWave(const std::uint8_t*, std::size_t size) { PlayedSounds.push_back(size); }
+
+void THeadlessBackend::ModalTurn(TNativeWindow* box, TPoint okButton)
+{
+    ++ModalTurns;
+    if (m_TurnsLeft < 0) {
+        if (m_Answers.empty())
+            return;
+        m_TurnsLeft = m_Answers.front();
+        m_Answers.pop_front();
+    }
+    if (m_TurnsLeft > 0) {
+        --m_TurnsLeft;
+        return;
+    }
+    m_TurnsLeft = -1;
+    TNativeEvent e;
+    e.Window = box;
+    e.X = okButton.X;
+    e.Y = okButton.Y;
+    e.Type = TNativeEvent::Kind::MouseDown;
+    m_Queue.push_back(e);
+    e.Type = TNativeEvent::Kind::MouseUp;
+    m_Queue.push_back(e);
+}

@@ -50,6 +50,8 @@ public:
     void PlayWave(const std::uint8_t* data, std::size_t size) override;
     void StopSound() override {}
     bool Interactive() const override { return false; }
+    bool RunsModalBox() override { return !m_Answers.empty(); }
+    void ModalTurn(TNativeWindow* box, TPoint okButton) override;
 
     // --- What a test does ---
     void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
@@ -60,6 +62,13 @@ public:
     void WindowGone(THeadlessWindow* w);
     // Sizes of the WAVE images played, in order.
     std::vector<std::size_t> PlayedSounds;
+    // Scripts the answer to the next message box: its nested loop runs, and
+    // after `turns` turns its OK button is pressed and released. Each turn
+    // waits for the next timer, so timers fire and windows repaint meanwhile.
+    // Boxes without an answer only record their text.
+    void AnswerMessageBox(int turns) { m_Answers.push_back(turns); }
+    // Turns run by modal boxes so far.
+    int ModalTurns = 0;
 
 private:
     std::deque<TNativeEvent> m_Queue;
@@ -67,4 +76,6 @@ private:
     TSize m_Screen{1920, 1080};
     TPoint m_Cursor;
     std::vector<THeadlessWindow*> m_Windows;
+    std::deque<int> m_Answers;
+    int m_TurnsLeft = -1; // of the box running now; -1 before its first turn
 };

@@ -17,6 +17,7 @@ inline constexpr std::uint16_t VK_RETURN = 0x0D;
 inline constexpr std::uint16_t VK_SHIFT = 0x10;
 inline constexpr std::uint16_t VK_CONTROL = 0x11;
 inline constexpr std::uint16_t VK_MENU = 0x12;
+inline constexpr std::uint16_t VK_PAUSE = 0x13;
 inline constexpr std::uint16_t VK_ESCAPE = 0x1B;
 inline constexpr std::uint16_t VK_SPACE = 0x20;
 inline constexpr std::uint16_t VK_PRIOR = 0x21;
@@ -27,7 +28,11 @@ inline constexpr std::uint16_t VK_LEFT = 0x25;
 inline constexpr std::uint16_t VK_UP = 0x26;
 inline constexpr std::uint16_t VK_RIGHT = 0x27;
 inline constexpr std::uint16_t VK_DOWN = 0x28;
+inline constexpr std::uint16_t VK_INSERT = 0x2D;
 inline constexpr std::uint16_t VK_DELETE = 0x2E;
+inline constexpr std::uint16_t VK_NUMPAD0 = 0x60; // VK_NUMPAD1 to 9 follow
+inline constexpr std::uint16_t VK_NUMPAD1 = 0x61;
+inline constexpr std::uint16_t VK_F1 = 0x70;      // VK_F2 to F12 follow
 
 // Size of the primary display in pixels.
 int GetSystemMetrics(int index);

@@ -1,14 +1,15 @@
 # Helpers for the end-to-end tests: a private Xvfb display and pixel reads.
-# Source this file; it starts Xvfb at 1920 x 1080 and stops it on exit.
+# Source this file; e2e_start_display starts Xvfb at 1920 x 1080, stopped on exit.
 
 e2e_fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
+# E2E_DISPLAY=N uses display :N instead of the first free one from :90.
 e2e_start_display() {
   local n
-  for n in $(seq 90 140); do
+  for n in ${E2E_DISPLAY:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
       E2E_XVFB=$!

@@ -1,0 +1,203 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/X11Support.h"
+
+namespace {
+SdlWindow* g_PointerGrab = nullptr;
+}
+
+SdlCursors::~SdlCursors()
+{
+    for (auto& [cursor, c] : m_Cursors)
+        if (c)
+            SDL_FreeCursor(c);
+}
+
+SDL_Cursor* SdlCursors::Get(TCursor cursor)
+{
+    SDL_Cursor*& c = m_Cursors[cursor];
+    if (!c) {
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        if (cursor == TCursor::crHandPoint) id = SDL_SYSTEM_CURSOR_HAND;
+        else if (cursor == TCursor::crIBeam) id = SDL_SYSTEM_CURSOR_IBEAM;
+        else if (cursor == TCursor::crSizeAll) id = SDL_SYSTEM_CURSOR_SIZEALL;
+        c = SDL_CreateSystemCursor(id);
+    }
+    return c;
+}
+
+SdlWindow* SdlWindow::PointerGrab() { return g_PointerGrab; }
+
+SdlWindow::~SdlWindow()
+{
+    if (m_PointerGrabbed)
+        GrabPointer(false);
+    if (OnGone)
+        OnGone();
+    SDL_DestroyWindow(m_Window);
+}
+
+void SdlWindow::SetBounds(const TRect& r)
+{
+    m_Placed = r;
+    SDL_SetWindowPosition(m_Window, r.Left, r.Top);
+    int w, h;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    if (w != r.Width() || h != r.Height())
+        SDL_SetWindowSize(m_Window, r.Width(), r.Height());
+}
+
+TRect SdlWindow::Bounds() const
+{
+    int x, y, w, h;
+    SDL_GetWindowPosition(m_Window, &x, &y);
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return TRect::FromBounds(x, y, w, h);
+}
+
+void SdlWindow::Show()
+{
+    SDL_ShowWindow(m_Window);
+    // A window moved while hidden is mapped where it was created; place it
+    // again now that it is shown.
+    if (!m_Placed.IsEmpty())
+        SDL_SetWindowPosition(m_Window, m_Placed.Left, m_Placed.Top);
+    m_Visible = true;
+}
+
+void SdlWindow::Hide()
+{
+    // Without a window manager SDL gives every window it shows the
+    // keyboard focus, a popup too; the owner takes it back.
+    if (SDL_Window* owner = PopupCapture ? SDL_GetWindowFromID(OwnerId) : nullptr;
+        owner && SDL_GetKeyboardFocus() == m_Window)
+        SDL_SetWindowInputFocus(owner);
+    SDL_HideWindow(m_Window);
+    m_Visible = false;
+}
+
+void SdlWindow::SetIcon(const TBitmap& icon, const std::vector<bool>& opaque)
+{
+    if (icon.Empty())
+        return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return;
+    for (int y = 0; y < icon.Height(); ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < icon.Width(); ++x) {
+            size_t i = static_cast<size_t>(y) * static_cast<size_t>(icon.Width()) + static_cast<size_t>(x);
+            bool on = i >= opaque.size() || opaque[i];
+            row[x] = (on ? 0xFF000000u : 0u) | (icon.Pixels().Pixel(x, y) & 0xFFFFFFu);
+        }
+    }
+    SDL_SetWindowIcon(m_Window, s);
+    SDL_FreeSurface(s);
+}
+
+void SdlWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rects)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(m_Window);
+    if (!surface)
+        return;
+    std::vector<SDL_Rect> update;
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_LockSurface(surface);
+    for (const TRect& r0 : rects) {
+        TRect r = r0.Intersect({0, 0, std::min(frame.Width(), surface->w), std::min(frame.Height(), surface->h)});
+        if (r.IsEmpty())
+            continue;
+        auto* dst = static_cast<Uint8*>(surface->pixels) + r.Top * surface->pitch;
+        if (direct) {
+            for (int y = r.Top; y < r.Bottom; ++y, dst += surface->pitch)
+                std::memcpy(reinterpret_cast<Uint32*>(dst) + r.Left, frame.Row(y) + r.Left,
+                            static_cast<size_t>(r.Width()) * 4);
+        } else {
+            SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, frame.Row(r.Top) + r.Left,
+                              frame.Width() * 4, surface->format->format,
+                              dst + r.Left * surface->format->BytesPerPixel, surface->pitch);
+        }
+        update.push_back({r.Left, r.Top, r.Width(), r.Height()});
+    }
+    SDL_UnlockSurface(surface);
+    if (!update.empty())
+        SDL_UpdateWindowSurfaceRects(m_Window, update.data(), static_cast<int>(update.size()));
+}
+
+void SdlWindow::SetCursor(TCursor cursor)
+{
+    if (SDL_Cursor* c = m_Cursors.Get(cursor))
+        SDL_SetCursor(c);
+}
+
+void SdlWindow::SetCapture(bool on)
+{
+    if (PopupCapture && GrabPointer(on))
+        return;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::BeginSystemMove()
+{
+    SDL_CaptureMouse(SDL_FALSE);
+    if (AskWindowManagerToMove(m_Window))
+        return;
+    if (OnFollowPointer)
+        OnFollowPointer();
+}
+
+void SdlWindow::Regrab()
+{
+    if (m_PointerGrabbed) {
+        m_PointerGrabbed = false;
+        GrabPointer(true);
+    }
+}
+
+bool SdlWindow::GrabbedEvent(const SDL_SysWMmsg& message, TNativeEvent& ev)
+{
+    if (!RootPointerEvent(message, ev))
+        return false;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(m_Window, &left, &top);
+    ev.Window = this;
+    ev.X -= left;
+    ev.Y -= top;
+    return true;
+}
+
+// SDL captures the mouse for the window with the keyboard focus, which an
+// override-redirect popup does not get from the window manager, and SDL
+// drops any pointer grab whenever the pointer enters one of its windows,
+// the grab window included. The popup grabs the pointer on the root window
+// instead, with owner events: over our own windows the events go to those
+// windows as usual; anywhere else they come on the root window, which SDL
+// knows nothing of and hands on only as system events (see GrabbedEvent),
+// so a press outside the application reaches the menu and no other
+// program. SDL's capture while a button is held would take the grab over
+// and drop it at the release, so it is off while the grab lasts. False
+// when the display is not X11 or the grab failed: SDL's capture then stands in.
+bool SdlWindow::GrabPointer(bool on)
+{
+    if (on == m_PointerGrabbed)
+        return on;
+    if (on) {
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        m_PointerGrabbed = GrabRootPointer(m_Window);
+    } else {
+        UngrabPointer(m_Window);
+        m_PointerGrabbed = false;
+    }
+    if (m_PointerGrabbed)
+        g_PointerGrab = this;
+    else if (g_PointerGrab == this)
+        g_PointerGrab = nullptr;
+    SDL_EventState(SDL_SYSWMEVENT, g_PointerGrab ? SDL_ENABLE : SDL_DISABLE);
+    if (!m_PointerGrabbed)
+        SDL_ResetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
+    return m_PointerGrabbed || !on;
+}

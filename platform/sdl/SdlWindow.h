@@ -1,0 +1,69 @@
+#pragma once
+// A top-level window on SDL: its window surface shows the form's framebuffer.
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+
+#include "platform/vcl/Backend.h"
+
+// The system cursors, made on first use and freed with the backend, before SDL_Quit.
+class SdlCursors {
+public:
+    SdlCursors() = default;
+    SdlCursors(const SdlCursors&) = delete;
+    SdlCursors& operator=(const SdlCursors&) = delete;
+    ~SdlCursors();
+    SDL_Cursor* Get(TCursor cursor);
+
+private:
+    std::map<TCursor, SDL_Cursor*> m_Cursors;
+};
+
+class SdlWindow : public TNativeWindow {
+public:
+    SdlWindow(SDL_Window* window, SdlCursors& cursors) : m_Window(window), m_Cursors(cursors) {}
+    ~SdlWindow() override;
+
+    // Called as the window goes, so the backend forgets it.
+    std::function<void()> OnGone;
+    // Called by a system move without a window manager that moves windows:
+    // the backend then moves the window with the pointer as its events come.
+    std::function<void()> OnFollowPointer;
+    // A popup's capture is a pointer grab of its own (see GrabPointer).
+    bool PopupCapture = false;
+    Uint32 OwnerId = 0;
+
+    SDL_Window* Sdl() const { return m_Window; }
+    // The popup that holds the pointer grab, if one does.
+    static SdlWindow* PointerGrab();
+
+    void SetBounds(const TRect& r) override;
+    TRect Bounds() const override;
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override { return m_Visible; }
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(m_Window, title.c_str()); }
+    void SetIcon(const TBitmap& icon, const std::vector<bool>& opaque) override;
+    void Present(const TPixelBuffer& frame, const std::vector<TRect>& rects) override;
+    void SetCursor(TCursor cursor) override;
+    void SetCapture(bool on) override;
+    void BeginSystemMove() override;
+    void Raise() override { SDL_RaiseWindow(m_Window); }
+
+    // SDL drops the grab when the pointer enters one of its windows; the
+    // window event that follows gives the popup the pointer again.
+    void Regrab();
+    // A pointer event the grab brought from outside our windows, placed in
+    // the popup's coordinates. False for any other system message.
+    bool GrabbedEvent(const SDL_SysWMmsg& message, TNativeEvent& event);
+
+private:
+    bool GrabPointer(bool on);
+
+    SDL_Window* m_Window;
+    SdlCursors& m_Cursors;
+    bool m_PointerGrabbed = false;
+    bool m_Visible = false;
+    TRect m_Placed;
+};

@@ -1,0 +1,171 @@
+#include "platform/sdl/X11Support.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+namespace {
+
+struct X11Window {
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+bool X11Of(SDL_Window* w, X11Window& out)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    out.display = info.info.x11.display;
+    out.window = info.info.x11.window;
+    return true;
+}
+
+bool RootSupports(Display* display, Atom wanted)
+{
+    Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    if (supported == None || wanted == None)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success && data) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || atoms[i] == wanted;
+        XFree(data);
+    }
+    return found;
+}
+
+} // namespace
+
+void SetNoDecorations(SDL_Window* window)
+{
+    X11Window x;
+    if (!X11Of(window, x))
+        return;
+    // Motif hints: flags 2 (decorations given), decorations 0.
+    Atom hints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    long value[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value),
+                    5);
+    XFlush(x.display);
+}
+
+bool GrabRootPointer(SDL_Window* window)
+{
+    X11Window x;
+    if (!X11Of(window, x))
+        return false;
+    XSync(x.display, False);
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const bool ok = XGrabPointer(x.display, DefaultRootWindow(x.display), True, mask, GrabModeAsync, GrabModeAsync,
+                                 None, None, CurrentTime) == GrabSuccess;
+    XFlush(x.display);
+    return ok;
+}
+
+void UngrabPointer(SDL_Window* window)
+{
+    X11Window x;
+    if (!X11Of(window, x))
+        return;
+    XUngrabPointer(x.display, CurrentTime);
+    XFlush(x.display);
+}
+
+bool QueryPointer(SDL_Window* window, int& x, int& y)
+{
+    X11Window xw;
+    if (!X11Of(window, xw))
+        return (SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    ::Window root, child;
+    int wx, wy;
+    unsigned mask = 0;
+    if (!XQueryPointer(xw.display, DefaultRootWindow(xw.display), &root, &child, &x, &y, &wx, &wy, &mask))
+        return false;
+    return (mask & Button1Mask) != 0;
+}
+
+bool AskWindowManagerToMove(SDL_Window* w)
+{
+    X11Window x;
+    if (!X11Of(w, x))
+        return false;
+    Display* display = x.display;
+    ::Window root = DefaultRootWindow(display);
+    Atom moveResize = XInternAtom(display, "_NET_WM_MOVERESIZE", True);
+    if (!RootSupports(display, moveResize))
+        return false;
+    int px = 0, py = 0;
+    SDL_GetGlobalMouseState(&px, &py);
+    XUngrabPointer(display, CurrentTime);
+    // The window manager takes the pointer now and the real release goes
+    // to it; without a release of its own SDL would keep the button down
+    // and drop the next press.
+    XEvent up;
+    std::memset(&up, 0, sizeof up);
+    up.xbutton.type = ButtonRelease;
+    up.xbutton.display = display;
+    up.xbutton.window = x.window;
+    up.xbutton.root = root;
+    up.xbutton.time = CurrentTime;
+    up.xbutton.button = Button1;
+    up.xbutton.state = Button1Mask;
+    up.xbutton.same_screen = True;
+    up.xbutton.x_root = px;
+    up.xbutton.y_root = py;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(w, &wx, &wy);
+    up.xbutton.x = px - wx;
+    up.xbutton.y = py - wy;
+    XSendEvent(display, x.window, False, ButtonReleaseMask, &up);
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = x.window;
+    ev.xclient.message_type = moveResize;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = px;
+    ev.xclient.data.l[1] = py;
+    ev.xclient.data.l[2] = 8; // move
+    ev.xclient.data.l[3] = 1; // left button
+    ev.xclient.data.l[4] = 1; // a normal application
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(display);
+    return true;
+}
+
+bool RootPointerEvent(const SDL_SysWMmsg& msg, TNativeEvent& ev)
+{
+    if (msg.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = msg.msg.x11.event;
+    if (x.type != ButtonPress && x.type != ButtonRelease && x.type != MotionNotify)
+        return false;
+    if (x.xany.window != DefaultRootWindow(x.xany.display))
+        return false;
+    if (x.type == MotionNotify) {
+        ev.Type = TNativeEvent::Kind::MouseMove;
+        ev.X = x.xmotion.x_root;
+        ev.Y = x.xmotion.y_root;
+        return true;
+    }
+    // Buttons 4 to 7 are the wheel's notches.
+    if (x.xbutton.button < Button1 || x.xbutton.button > Button3)
+        return false;
+    ev.Type = x.type == ButtonPress ? TNativeEvent::Kind::MouseDown : TNativeEvent::Kind::MouseUp;
+    ev.Button = x.xbutton.button == Button1   ? TMouseButton::mbLeft
+                : x.xbutton.button == Button3 ? TMouseButton::mbRight
+                                              : TMouseButton::mbMiddle;
+    ev.X = x.xbutton.x_root;
+    ev.Y = x.xbutton.y_root;
+    return true;
+}

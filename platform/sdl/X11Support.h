@@ -1,0 +1,31 @@
+#pragma once
+// The X11 requests SDL does not make for us: window-manager hints, a pointer
+// grab on the root window, the EWMH interactive move, and the pointer events
+// such a grab brings. Each is a no-op returning false on another display.
+// Xlib's headers stay inside the implementation: their macros (None, Expose)
+// would clash with our names.
+#include <SDL.h>
+
+#include "platform/vcl/Backend.h"
+
+// Asks the window manager for no decorations (Motif hints), before the window is mapped.
+void SetNoDecorations(SDL_Window* window);
+
+// Grabs the pointer on the root window with owner events: over our own windows
+// events go to those windows; anywhere else they come on the root window (see
+// RootPointerEvent). False when the display is not X11 or the grab failed.
+bool GrabRootPointer(SDL_Window* window);
+void UngrabPointer(SDL_Window* window);
+
+// The pointer on the screen and the left button as the server has them now
+// (SDL's global state is a cache that lags behind the events it has read).
+// Falls back to SDL's global state on another display.
+bool QueryPointer(SDL_Window* window, int& x, int& y);
+
+// Starts the window manager's interactive move (_NET_WM_MOVERESIZE) at the
+// pointer, after releasing every grab. False when no window manager offers it.
+bool AskWindowManagerToMove(SDL_Window* window);
+
+// A press, release or move that a root-window grab brought from outside our
+// windows, as a mouse event at screen coordinates. False for any other message.
+bool RootPointerEvent(const SDL_SysWMmsg& message, TNativeEvent& event);

@@ -1,0 +1,67 @@
+#pragma once
+// A headless application with one top-level form built in code, for tests of
+// the toolkit itself: input at window coordinates, a manual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/HeadlessBackend.h"
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<THeadlessBackend>();
+        Backend = backend.get();
+        App = std::make_unique<TApplication>(std::move(backend));
+        Form = new TForm(App.get());
+        Form->SetBorderStyle(TFormBorderStyle::bsNone);
+        Form->SetBounds(100, 100, 300, 200);
+        Form->AfterConstruction();
+        Form->Show();
+        App->ProcessMessages();
+    }
+    void TearDown() override { App.reset(); }
+
+    // A panel of the form (or of `parent`) at the given bounds.
+    TPanel* AddPanel(int left, int top, int width, int height, TWinControl* parent = nullptr)
+    {
+        auto* p = new TPanel(Form);
+        p->SetParent(parent ? parent : Form);
+        p->SetBounds(left, top, width, height);
+        return p;
+    }
+
+    void Send(TNativeEvent::Kind kind, int x, int y, TMouseButton b = TMouseButton::mbLeft, int clicks = 1)
+    {
+        TNativeEvent e;
+        e.Type = kind;
+        e.Window = Form->NativeWindow();
+        e.X = x;
+        e.Y = y;
+        e.Button = b;
+        e.Clicks = clicks;
+        Backend->Push(e);
+    }
+    void Press(int x, int y, int clicks = 1)
+    {
+        Send(TNativeEvent::Kind::MouseDown, x, y, TMouseButton::mbLeft, clicks);
+        App->ProcessMessages();
+    }
+    void Release(int x, int y)
+    {
+        Send(TNativeEvent::Kind::MouseUp, x, y);
+        App->ProcessMessages();
+    }
+    void Click(int x, int y)
+    {
+        Press(x, y);
+        Release(x, y);
+    }
+
+    THeadlessBackend* Backend = nullptr;
+    std::unique_ptr<TApplication> App;
+    TForm* Form = nullptr;
+};
