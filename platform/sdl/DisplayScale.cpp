@@ -73,9 +73,13 @@ void BlockScale(const std::uint32_t* src, int srcStride, std::uint32_t* dst, int
         const std::uint32_t* in = src + y * srcPitch + r.Left;
         std::uint32_t* first = dst + static_cast<std::ptrdiff_t>(y) * scale * dstPitch + r.Left * scale;
         std::uint32_t* out = first;
-        for (int x = 0; x < r.Width(); ++x) {
-            std::fill_n(out, scale, in[x]);
-            out += scale;
+        if (scale == 2) {
+            // The common density, with the block width known to the compiler.
+            for (int x = 0; x < r.Width(); ++x, out += 2)
+                out[0] = out[1] = in[x];
+        } else {
+            for (int x = 0; x < r.Width(); ++x, out += scale)
+                std::fill_n(out, scale, in[x]);
         }
         // The other rows of the block repeat the first.
         for (int k = 1; k < scale; ++k)
