@@ -75,3 +75,16 @@ done <<<"$manifest"
 left=$(find "$local_dir" -type f -o -type l)
 [ "$left" = "$local_dir/lib/quillmere/quillmere.ini" ] || e2e_fail "after the uninstall: $left"
 echo "ok - the uninstall removes every installed file and keeps the settings file"
+
+# A staged install (DESTDIR) writes only under the stage, names the final
+# paths in its entry, and its uninstall under the same stage removes it all.
+stage="$E2E_TMP/stage"
+home2="$E2E_TMP/home2"
+DESTDIR="$stage" HOME="$home2" cmake --install "$BUILD" >"$E2E_TMP/staged.log" 2>&1 || e2e_fail "staged install failed: $(cat "$E2E_TMP/staged.log")"
+[ ! -e "$home2" ] || e2e_fail "the staged install wrote outside the stage: $(find "$home2")"
+grep -qx "Exec=\"$home2/.local/bin/quillmere\"" "$stage$home2/.local/share/applications/org.quillmere.Quillmere.desktop" ||
+  e2e_fail "staged entry: $(grep ^Exec "$stage$home2/.local/share/applications/org.quillmere.Quillmere.desktop")"
+DESTDIR="$stage" HOME="$home2" cmake --build "$BUILD" --target uninstall >"$E2E_TMP/unstaged.log" 2>&1 || e2e_fail "staged uninstall failed: $(cat "$E2E_TMP/unstaged.log")"
+left=$(find "$stage" -type f -o -type l)
+[ -z "$left" ] || e2e_fail "after the staged uninstall: $left"
+echo "ok - a staged install (DESTDIR) stays in its stage and its uninstall removes it"
