@@ -4,6 +4,7 @@
 if(NOT TARGET PkgConfig::FREETYPE)
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 endif()
+find_package(ZLIB REQUIRED)
 if(NOT TARGET JPEG::JPEG)
   find_package(JPEG REQUIRED)
 endif()
@@ -16,4 +17,4 @@ add_executable(artgen EXCLUDE_FROM_ALL
   ${CMAKE_SOURCE_DIR}/tools/artgen_game.cpp
   ${CMAKE_SOURCE_DIR}/tools/artgen_slide.cpp)
 target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(artgen PRIVATE PkgConfig::FREETYPE JPEG::JPEG)
+target_link_libraries(artgen PRIVATE PkgConfig::FREETYPE JPEG::JPEG ZLIB::ZLIB)

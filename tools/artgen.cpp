@@ -20,6 +20,9 @@
 //   - the four JPEG strips of the picture frame around the CPU memo,
 //   - the window icon (32 x 32, 16 colours),
 //   - the game window's speed-button pictures and its icon.
+//   - the desktop icons of the install as PNG: the 16-pixel drawing at 16 and,
+//     with each pixel tripled, at 48; the window icon at 32 and, each pixel
+//     eight times, at 256. Whole-number enlargements keep the pixels sharp.
 
 #include <cstdio>
 #include <exception>
@@ -294,7 +297,13 @@ void Generate(const std::filesystem::path& out, const std::string& fontPath)
     Save(pictures / "FrameTop.jpg", EncodeJpeg(frame.top, kJpegQuality));
     Save(pictures / "FrameBottom.jpg", EncodeJpeg(frame.bottom, kJpegQuality));
 
-    Save(icon / "Quillmere.ico", EncodeIcon4(DrawWindowIcon(), kIconTransparent));
+    Image windowIcon = DrawWindowIcon();
+    Save(icon / "Quillmere.ico", EncodeIcon4(windowIcon, kIconTransparent));
+    Image smallIcon = DrawSmallWindowIcon();
+    Save(icon / "Quillmere-16.png", EncodePng(smallIcon, kIconTransparent));
+    Save(icon / "Quillmere-32.png", EncodePng(windowIcon, kIconTransparent));
+    Save(icon / "Quillmere-48.png", EncodePng(smallIcon.Scaled(3), kIconTransparent));
+    Save(icon / "Quillmere-256.png", EncodePng(windowIcon.Scaled(8), kIconTransparent));
 
     Save(pictures / "SpeedLeft.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Left)));
     Save(pictures / "SpeedRight.bmp", EncodeBmp4(DrawArrowGlyph(ArrowDirection::Right)));

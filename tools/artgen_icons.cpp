@@ -553,4 +553,29 @@ Image DrawWindowIcon()
     return img;
 }
 
+Image DrawSmallWindowIcon()
+{
+    Image img(16, 16, kIconTransparent);
+    img.Grid(0, 0,
+             {
+                 "................",
+                 ".KKKKKKKKKKKKKK.",
+                 ".KssssssssssssK.",
+                 ".KsssKbbbbbbbsK.",
+                 ".KsWWKbbbbbbbsK.",
+                 ".KsssKbbbbbbbsK.",
+                 ".KsKKKKKKKKKKsK.",
+                 ".KsWWWWWWWWWCsK.",
+                 ".KsWddddWWWCcsK.",
+                 ".KsWWWWWWWCcWsK.",
+                 ".KsWddddWCcWWsK.",
+                 ".KsWWWWWKcWWWsK.",
+                 ".KsWddWKWWWWWsK.",
+                 ".KssssssssssssK.",
+                 ".KKKKKKKKKKKKKK.",
+                 "................",
+             });
+    return img;
+}
+
 } // namespace artgen

@@ -19,5 +19,8 @@ Image DrawTetrisIcon();
 // The window icon; its background is kIconTransparent, which is no VGA colour.
 inline constexpr Rgb kIconTransparent = {1, 2, 3};
 Image DrawWindowIcon();
+// The same picture drawn for 16 x 16, where the menu's small icons need a
+// design of their own rather than a shrunken one.
+Image DrawSmallWindowIcon();
 
 } // namespace artgen

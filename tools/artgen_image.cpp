@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace artgen {
 
@@ -315,6 +316,60 @@ std::vector<std::uint8_t> EncodeIcon4(const Image& img, Rgb transparent)
         out.push_back(static_cast<std::uint8_t>(bits >> 8));
         out.push_back(static_cast<std::uint8_t>(bits));
     }
+    return out;
+}
+
+namespace {
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A PNG chunk: length, type, data, and the CRC of type and data.
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data)
+{
+    PutBig32(out, static_cast<std::uint32_t>(data.size()));
+    size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(4 + data.size()));
+    PutBig32(out, static_cast<std::uint32_t>(crc));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodePng(const Image& img, Rgb transparent)
+{
+    std::vector<std::uint8_t> header;
+    PutBig32(header, static_cast<std::uint32_t>(img.Width()));
+    PutBig32(header, static_cast<std::uint32_t>(img.Height()));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits a channel, RGBA, deflate, no filter set, not interlaced
+
+    // Every row starts with filter type 0 (none): pixel art compresses well
+    // without prediction, and the bytes stay easy to check.
+    std::vector<std::uint8_t> raw;
+    raw.reserve(static_cast<size_t>(img.Height()) * (1 + 4 * static_cast<size_t>(img.Width())));
+    for (int y = 0; y < img.Height(); ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgb c = img.At(x, y);
+            bool clear = c == transparent;
+            raw.insert(raw.end(), {clear ? std::uint8_t{0} : c.r, clear ? std::uint8_t{0} : c.g,
+                                   clear ? std::uint8_t{0} : c.b, clear ? std::uint8_t{0} : std::uint8_t{255}});
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("PNG compression failed");
+    packed.resize(packedSize);
+
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", {});
     return out;
 }
 

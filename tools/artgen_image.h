@@ -1,6 +1,7 @@
 // A tiny RGB raster for the artwork generator: fills, lines, ellipses and pixel
 // art from character grids, plus the writers for the three file formats the
-// program embeds (uncompressed BMP, JPEG, 16-colour icon).
+// program embeds (uncompressed BMP, JPEG, 16-colour icon) and the PNG icons
+// that a desktop install puts into the icon theme.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +89,10 @@ std::vector<std::uint8_t> EncodeJpeg(const Image& img, int quality);
 // the AND mask bit set (and colour 0 in the XOR bitmap); the rest must be VGA
 // colours.
 std::vector<std::uint8_t> EncodeIcon4(const Image& img, Rgb transparent);
+
+// A truecolour PNG with an alpha channel: pixels equal to `transparent` are
+// fully transparent, every other pixel opaque.
+std::vector<std::uint8_t> EncodePng(const Image& img, Rgb transparent);
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

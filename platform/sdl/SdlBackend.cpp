@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/sdl/DisplayScale.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/X11Support.h"
@@ -28,8 +29,11 @@ TShiftState MouseShift()
     return s;
 }
 
+// Every position and size the backend hands the toolkit is in framebuffer
+// pixels: screen pixels divided by the display scale (see SdlWindow.h).
 class SdlBackend : public TBackend {
 public:
+    explicit SdlBackend(int scale) : m_Scale(scale) {}
     ~SdlBackend() override
     {
         m_Audio.Close();
@@ -47,13 +51,14 @@ public:
         // override-redirect window, which the window manager neither decorates
         // nor moves, mapped above every managed window, so above its owner.
         if (p.Popup && p.Borderless) flags |= SDL_WINDOW_POPUP_MENU;
-        SDL_Window* w = SDL_CreateWindow(p.Title.c_str(), p.Bounds.Left, p.Bounds.Top, std::max(1, p.Bounds.Width()),
-                                         std::max(1, p.Bounds.Height()), flags);
+        const TRect screen = ScaleRect(p.Bounds, m_Scale);
+        SDL_Window* w = SDL_CreateWindow(p.Title.c_str(), screen.Left, screen.Top, std::max(m_Scale, screen.Width()),
+                                         std::max(m_Scale, screen.Height()), flags);
         if (!w)
             throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
         if (p.Borderless)
             SetNoDecorations(w);
-        auto window = std::make_unique<SdlWindow>(w, *m_Cursors);
+        auto window = std::make_unique<SdlWindow>(w, *m_Cursors, m_Scale);
         window->PopupCapture = p.Popup && p.Borderless;
         if (auto* owner = dynamic_cast<SdlWindow*>(p.Owner))
             window->OwnerId = SDL_GetWindowID(owner->Sdl());
@@ -114,14 +119,14 @@ public:
         SDL_Rect r;
         if (SDL_GetDisplayBounds(0, &r) != 0)
             return {0, 0};
-        return {r.w, r.h};
+        return {r.w / m_Scale, r.h / m_Scale};
     }
 
     TPoint CursorPos() override
     {
         int x, y;
         SDL_GetGlobalMouseState(&x, &y);
-        return {x, y};
+        return {Unscale(x), Unscale(y)};
     }
 
     void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Audio.Play(data, size); }
@@ -185,6 +190,8 @@ private:
 
     // --- Translation of SDL's events ----------------------------------------------
 
+    int Unscale(int screen) const { return UnscaleCoordinate(screen, m_Scale); }
+
     TNativeWindow* WindowOf(Uint32 id)
     {
         auto it = m_Windows.find(id);
@@ -209,8 +216,8 @@ private:
                 ev.Type = K::Expose;
             else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
                 ev.Type = K::Moved;
-                ev.X = e.window.data1;
-                ev.Y = e.window.data2;
+                ev.X = Unscale(e.window.data1);
+                ev.Y = Unscale(e.window.data2);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -219,8 +226,8 @@ private:
                 break;
             ev.Type = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
             ev.Window = WindowOf(e.button.windowID);
-            ev.X = e.button.x;
-            ev.Y = e.button.y;
+            ev.X = Unscale(e.button.x);
+            ev.Y = Unscale(e.button.y);
             ev.Button = e.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::mbRight
                         : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
                                                                : TMouseButton::mbLeft;
@@ -236,14 +243,16 @@ private:
         case SDL_MOUSEMOTION:
             ev.Type = K::MouseMove;
             ev.Window = WindowOf(e.motion.windowID);
-            ev.X = e.motion.x;
-            ev.Y = e.motion.y;
+            ev.X = Unscale(e.motion.x);
+            ev.Y = Unscale(e.motion.y);
             ev.Shift = MouseShift();
             break;
         case SDL_MOUSEWHEEL: {
             ev.Type = K::MouseWheel;
             ev.Window = WindowOf(e.wheel.windowID);
             SDL_GetMouseState(&ev.X, &ev.Y);
+            ev.X = Unscale(ev.X);
+            ev.Y = Unscale(ev.Y);
             ev.WheelDelta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             break;
         }
@@ -288,6 +297,7 @@ private:
             m_Pending.push_back(ev);
     }
 
+    int m_Scale = 1;
     std::unique_ptr<SdlCursors> m_Cursors = std::make_unique<SdlCursors>();
     std::map<Uint32, TNativeWindow*> m_Windows;
     std::deque<TNativeEvent> m_Pending;
@@ -329,5 +339,7 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
-    return std::make_unique<SdlBackend>();
+    // The desktop's density as X11 programs read it: the Xft.dpi resource.
+    const int scale = std::strcmp(driver, "x11") == 0 ? DisplayScaleForDpi(XftDpiFromResources(DisplayResources())) : 1;
+    return std::make_unique<SdlBackend>(scale);
 }

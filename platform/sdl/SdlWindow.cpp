@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/DisplayScale.h"
 #include "platform/sdl/X11Support.h"
 
 namespace {
@@ -43,11 +44,17 @@ SdlWindow::~SdlWindow()
 void SdlWindow::SetBounds(const TRect& r)
 {
     m_Placed = r;
-    SDL_SetWindowPosition(m_Window, r.Left, r.Top);
-    int w, h;
+    const TRect screen = ScaleRect(r, m_Scale);
+    // On a scaled screen a window the window manager placed between two
+    // framebuffer pixels stays where it is unless the toolkit asks for
+    // another place.
+    int x, y, w, h;
+    SDL_GetWindowPosition(m_Window, &x, &y);
+    if (m_Scale == 1 || UnscaleCoordinate(x, m_Scale) != r.Left || UnscaleCoordinate(y, m_Scale) != r.Top)
+        SDL_SetWindowPosition(m_Window, screen.Left, screen.Top);
     SDL_GetWindowSize(m_Window, &w, &h);
-    if (w != r.Width() || h != r.Height())
-        SDL_SetWindowSize(m_Window, r.Width(), r.Height());
+    if (w != screen.Width() || h != screen.Height())
+        SDL_SetWindowSize(m_Window, screen.Width(), screen.Height());
 }
 
 TRect SdlWindow::Bounds() const
@@ -55,7 +62,7 @@ TRect SdlWindow::Bounds() const
     int x, y, w, h;
     SDL_GetWindowPosition(m_Window, &x, &y);
     SDL_GetWindowSize(m_Window, &w, &h);
-    return TRect::FromBounds(x, y, w, h);
+    return TRect::FromBounds(UnscaleCoordinate(x, m_Scale), UnscaleCoordinate(y, m_Scale), w / m_Scale, h / m_Scale);
 }
 
 void SdlWindow::Show()
@@ -64,7 +71,7 @@ void SdlWindow::Show()
     // A window moved while hidden is mapped where it was created; place it
     // again now that it is shown.
     if (!m_Placed.IsEmpty())
-        SDL_SetWindowPosition(m_Window, m_Placed.Left, m_Placed.Top);
+        SDL_SetWindowPosition(m_Window, m_Placed.Left * m_Scale, m_Placed.Top * m_Scale);
     m_Visible = true;
 }
 
@@ -106,11 +113,33 @@ void SdlWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
     std::vector<SDL_Rect> update;
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const int s = m_Scale;
+    const TRect shown{0, 0, std::min(frame.Width(), surface->w / s), std::min(frame.Height(), surface->h / s)};
     SDL_LockSurface(surface);
     for (const TRect& r0 : rects) {
-        TRect r = r0.Intersect({0, 0, std::min(frame.Width(), surface->w), std::min(frame.Height(), surface->h)});
+        TRect r = r0.Intersect(shown);
         if (r.IsEmpty())
             continue;
+        const TRect screen = ScaleRect(r, s);
+        update.push_back({screen.Left, screen.Top, screen.Width(), screen.Height()});
+        if (s > 1) {
+            // Each pixel a block of s x s: into the surface when it holds our
+            // pixel format, else through a buffer that is then converted.
+            if (direct) {
+                BlockScale(frame.Row(0), frame.Width(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                           r, s);
+            } else {
+                m_Blocks.resize(static_cast<size_t>(screen.Width()) * static_cast<size_t>(screen.Height()));
+                BlockScale(frame.Row(r.Top) + r.Left, frame.Width(), m_Blocks.data(), screen.Width(),
+                           r.Offset(-r.Left, -r.Top), s);
+                SDL_ConvertPixels(screen.Width(), screen.Height(), SDL_PIXELFORMAT_RGB888, m_Blocks.data(),
+                                  screen.Width() * 4, surface->format->format,
+                                  static_cast<Uint8*>(surface->pixels) + screen.Top * surface->pitch +
+                                      screen.Left * surface->format->BytesPerPixel,
+                                  surface->pitch);
+            }
+            continue;
+        }
         auto* dst = static_cast<Uint8*>(surface->pixels) + r.Top * surface->pitch;
         if (direct) {
             for (int y = r.Top; y < r.Bottom; ++y, dst += surface->pitch)
@@ -121,7 +150,6 @@ void SdlWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
                               frame.Width() * 4, surface->format->format,
                               dst + r.Left * surface->format->BytesPerPixel, surface->pitch);
         }
-        update.push_back({r.Left, r.Top, r.Width(), r.Height()});
     }
     SDL_UnlockSurface(surface);
     if (!update.empty())
@@ -165,8 +193,8 @@ bool SdlWindow::GrabbedEvent(const SDL_SysWMmsg& message, TNativeEvent& ev)
     int left = 0, top = 0;
     SDL_GetWindowPosition(m_Window, &left, &top);
     ev.Window = this;
-    ev.X -= left;
-    ev.Y -= top;
+    ev.X = UnscaleCoordinate(ev.X - left, m_Scale);
+    ev.Y = UnscaleCoordinate(ev.Y - top, m_Scale);
     return true;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // A top-level window on SDL: its window surface shows the form's framebuffer.
+//
+// On a dense screen every framebuffer pixel is a block of Scale x Scale
+// screen pixels. The window's bounds and the coordinates of its events are in
+// framebuffer pixels, as the toolkit sees them; only this window and the
+// backend deal in screen pixels.
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/vcl/Backend.h"
 
@@ -22,7 +29,10 @@ private:
 
 class SdlWindow : public TNativeWindow {
 public:
-    SdlWindow(SDL_Window* window, SdlCursors& cursors) : m_Window(window), m_Cursors(cursors) {}
+    SdlWindow(SDL_Window* window, SdlCursors& cursors, int scale)
+        : m_Window(window), m_Cursors(cursors), m_Scale(scale)
+    {
+    }
     ~SdlWindow() override;
 
     // Called as the window goes, so the backend forgets it.
@@ -63,6 +73,8 @@ private:
 
     SDL_Window* m_Window;
     SdlCursors& m_Cursors;
+    int m_Scale = 1;
+    std::vector<std::uint32_t> m_Blocks; // a scaled rectangle on its way to a surface of another format
     bool m_PointerGrabbed = false;
     bool m_Visible = false;
     TRect m_Placed;

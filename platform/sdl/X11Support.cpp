@@ -143,6 +143,19 @@ bool AskWindowManagerToMove(SDL_Window* w)
     return true;
 }
 
+std::string DisplayResources()
+{
+    // A connection of its own, made before the first window: the resources
+    // are read once, when the backend starts.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    const char* text = XResourceManagerString(display);
+    std::string resources = text ? text : "";
+    XCloseDisplay(display);
+    return resources;
+}
+
 bool RootPointerEvent(const SDL_SysWMmsg& msg, TNativeEvent& ev)
 {
     if (msg.subsystem != SDL_SYSWM_X11)

@@ -6,6 +6,8 @@
 // would clash with our names.
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/vcl/Backend.h"
 
 // Asks the window manager for no decorations (Motif hints), before the window is mapped.
@@ -25,6 +27,10 @@ bool QueryPointer(SDL_Window* window, int& x, int& y);
 // Starts the window manager's interactive move (_NET_WM_MOVERESIZE) at the
 // pointer, after releasing every grab. False when no window manager offers it.
 bool AskWindowManagerToMove(SDL_Window* window);
+
+// The text of the X resource database of the display SDL uses (the
+// RESOURCE_MANAGER property that `xrdb` sets); empty when there is none.
+std::string DisplayResources();
 
 // A press, release or move that a root-window grab brought from outside our
 // windows, as a mouse event at screen coordinates. False for any other message.

@@ -1,5 +1,8 @@
 # Helpers for the end-to-end tests: a private Xvfb display and pixel reads.
-# Source this file; e2e_start_display starts Xvfb at 1920 x 1080, stopped on exit.
+# Source this file; e2e_start_display starts Xvfb at 1920 x 1080 (or at
+# E2E_SCREEN, WxH), stopped on exit. The server keeps its root window's
+# properties when its last client goes (-noreset), so resources set with xrdb
+# stay for the program.
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -21,7 +24,7 @@ e2e_start_display() {
   fi
   for n in ${E2E_DISPLAY:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
       E2E_XVFB=$!
       export DISPLAY=":$n"
       local i
@@ -67,6 +70,11 @@ e2e_wait_window() {
 # The screen pixel at x, y as RRGGBB.
 e2e_pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr -d '#'
+}
+
+# Saves a screen rectangle (w h x y) as a PNG file ($5).
+e2e_grab() {
+  import -window root -crop "$1x$2+$3+$4" +repage "$5" 2>/dev/null
 }
 
 # Checksum of a screen rectangle (w h x y).

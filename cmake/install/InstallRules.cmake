@@ -1,0 +1,36 @@
+# Runs at install time, before anything is copied: settles the prefix and
+# refuses one where the program's settings file could not be written.
+#
+# The program keeps its settings file beside its executable. Installed where the
+# installing user may write but the users who run it may not (a system-wide
+# /usr/local installed as root), every settings write would fail. A prefix inside
+# the installing user's home is theirs alone; anything else needs
+# QUILLMERE_ALLOW_SHARED_PREFIX.
+
+# A prefix left at its default follows the home of the user who installs, so a
+# build configured by one account installs into another's ~/.local.
+if(QUILLMERE_DEFAULT_PREFIX AND CMAKE_INSTALL_PREFIX STREQUAL QUILLMERE_DEFAULT_PREFIX
+   AND DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
+  set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local")
+endif()
+
+cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE quillmere_prefix)
+set(quillmere_home "$ENV{HOME}")
+if(NOT quillmere_home STREQUAL "")
+  file(REAL_PATH "${quillmere_home}" quillmere_home)
+endif()
+set(quillmere_in_home FALSE)
+if(NOT quillmere_home STREQUAL "" AND NOT quillmere_home STREQUAL "/")
+  cmake_path(IS_PREFIX quillmere_home "${quillmere_prefix}" NORMALIZE quillmere_in_home)
+endif()
+if(NOT quillmere_in_home AND NOT QUILLMERE_ALLOW_SHARED_PREFIX)
+  message(FATAL_ERROR
+    "Refusing to install Quillmere into ${quillmere_prefix}: it is outside your home "
+    "folder (${quillmere_home}). Quillmere writes its settings file, quillmere.ini, "
+    "beside its executable, so the users who run it must be able to write to "
+    "${quillmere_prefix}/lib/quillmere; installed where only the installing user (or "
+    "root) can write, every settings write fails and the slide puzzle never builds its "
+    "board. Install per user (the default is ~/.local), or, if every user who runs it "
+    "can write there, configure with -DQUILLMERE_ALLOW_SHARED_PREFIX=ON.")
+endif()
+message(STATUS "Installing Quillmere into ${CMAKE_INSTALL_PREFIX}")

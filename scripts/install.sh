@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and installs it for the user who
+# runs this: into ~/.local, with its menu entry and icon (see the README).
+# Arguments go to `cmake --install`, for instance --prefix DIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+cmake --install build/release "$@"
