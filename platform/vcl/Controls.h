@@ -103,6 +103,9 @@ public:
     virtual bool IsWindowed() const { return false; }
     // The control's look; the canvas is in its coordinates and clipped.
     virtual void Paint(TCanvas& canvas) { (void)canvas; }
+    // True when Paint covers every pixel of the control's bounds, so that what
+    // lies beneath it need not be painted where it shows.
+    virtual bool Opaque() const { return false; }
 
     // Entry points of the form's input dispatch: each calls the protected hook.
     void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) { MouseDown(button, shift, x, y); }

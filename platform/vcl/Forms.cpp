@@ -213,7 +213,7 @@ TCanvas& TForm::Canvas()
         if (!top->m_Painting)
             top->m_DrawnOutsidePaint = top->m_DrawnOutsidePaint.Union(visible);
     } else {
-        m_Canvas->SetTarget(nullptr, {0, 0}, {});
+        m_Canvas->SetTarget(nullptr, {0, 0}, TRect{});
     }
     return *m_Canvas;
 }
@@ -254,36 +254,56 @@ void TForm::Paint(TCanvas& canvas)
     if (OnPaint) {
         // OnPaint draws on the form's canvas, clipped as this paint is.
         TCanvas& formCanvas = Canvas();
-        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.Clip());
+        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
         Application->SafeCall([&] { OnPaint(this); });
     }
 }
 
 // Children are painted after their parent, clipped to it: graphic controls
 // first, in z-order, then windowed controls, in z-order, as windowed children
-// are windows above their parent's own drawing.
-void TForm::PaintControl(TControl* control, const TRect& clip, TPoint origin)
+// are windows above their parent's own drawing. With child clipping, an opaque
+// child takes its rectangle out of the clip of its parent and of every child
+// painted before it, so each pixel is filled by the one control that shows there
+// and by the transparent ones above it.
+void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
 {
     if (!control->Visible())
         return;
-    TRect r = TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Intersect(clip);
-    if (r.IsEmpty())
+    TRegion region = clip.Intersect(TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()));
+    if (region.IsEmpty())
         return;
-    {
-        TCanvas canvas(&m_Frame, origin, r);
+    auto* parent = dynamic_cast<TWinControl*>(control);
+    std::vector<TControl*> children;
+    if (parent) {
+        children.reserve(static_cast<size_t>(parent->ControlCount()));
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                TControl* child = parent->Controls(i);
+                if (child->Visible() && child->IsWindowed() == (pass == 1))
+                    children.push_back(child);
+            }
+    }
+    auto childOrigin = [&](const TControl* child) { return TPoint{origin.X + child->Left(), origin.Y + child->Top()}; };
+    // Walking down from the topmost child, each one is clipped to what the
+    // opaque children above it leave; what is left at the end is the parent's.
+    std::vector<TRegion> clips(children.size());
+    for (size_t k = children.size(); k-- > 0;) {
+        TControl* child = children[k];
+        const TPoint at = childOrigin(child);
+        const TRect bounds = TRect::FromBounds(at.X, at.Y, child->Width(), child->Height());
+        clips[k] = region.Intersect(bounds);
+        if (m_ChildClipping == TChildClipping::ccClip && child->Opaque())
+            region.Subtract(bounds);
+    }
+    if (!region.IsEmpty()) {
+        TCanvas canvas(&m_Frame, origin, region);
         canvas.Font = control->Font();
         canvas.Brush.Color = control->Color();
         control->Paint(canvas);
     }
-    auto* parent = dynamic_cast<TWinControl*>(control);
-    if (!parent)
-        return;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < parent->ControlCount(); ++i) {
-            TControl* child = parent->Controls(i);
-            if (child->IsWindowed() == (pass == 1))
-                PaintControl(child, r, {origin.X + child->Left(), origin.Y + child->Top()});
-        }
+    for (size_t k = 0; k < children.size(); ++k)
+        if (!clips[k].IsEmpty())
+            PaintControl(children[k], clips[k], childOrigin(children[k]));
 }
 
 void TForm::PaintPending()
@@ -301,7 +321,7 @@ void TForm::PaintPending()
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
     for (const TRect& r : rects)
-        PaintControl(this, r, {0, 0});
+        PaintControl(this, TRegion(r), {0, 0});
     if (!m_DrawnOutsidePaint.IsEmpty()) {
         rects.push_back(m_DrawnOutsidePaint);
         m_DrawnOutsidePaint = {};

@@ -17,6 +17,10 @@ enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWind
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
+// How the paint cycle treats opaque children: ccClip leaves out what they cover;
+// ccOverdraw paints every control in full beneath them (the reference the
+// clipped paint must match to the pixel).
+enum class TChildClipping { ccClip, ccOverdraw };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
@@ -80,6 +84,8 @@ public:
     void PaintPending();
     const TPixelBuffer& Frame() const { return m_Frame; }
     TNativeWindow* NativeWindow() const { return m_Native.get(); }
+    TChildClipping ChildClipping() const { return m_ChildClipping; }
+    void SetChildClipping(TChildClipping clipping) { m_ChildClipping = clipping; }
     // The pixels presented since the window was created, for measurement.
     long long PresentedPixels() const { return m_PresentedPixels; }
     // Screen position of the client area's top-left corner.
@@ -93,6 +99,7 @@ public:
     TControl* CaptureControl() const { return m_Capture; }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
 protected:
     // Reads the form description named by the resource and builds the controls,
@@ -114,7 +121,7 @@ private:
     TComponent* FindRequired(const char* name);
     [[noreturn]] void ThrowWrongClass(const char* name);
     void CreateNativeWindow();
-    void PaintControl(TControl* control, const TRect& clip, TPoint origin);
+    void PaintControl(TControl* control, const TRegion& clip, TPoint origin);
     void DeliverKey(const TNativeEvent& event);
 
     TFormBorderStyle m_BorderStyle = TFormBorderStyle::bsSizeable;
@@ -130,6 +137,7 @@ private:
     std::vector<TRect> m_Dirty;
     TRect m_DrawnOutsidePaint;
     long long m_PresentedPixels = 0;
+    TChildClipping m_ChildClipping = TChildClipping::ccClip;
     bool m_Painting = false;
     bool m_Created = false;
     TRect m_RestoredBounds;

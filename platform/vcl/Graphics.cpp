@@ -87,19 +87,31 @@ inline void FillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t rgb)
 
 TCanvas::TCanvas(TPixelBuffer* target, TPoint origin, TRect clip) { SetTarget(target, origin, clip); }
 
-void TCanvas::SetTarget(TPixelBuffer* target, TPoint origin, TRect clip)
+TCanvas::TCanvas(TPixelBuffer* target, TPoint origin, const TRegion& clip) { SetTarget(target, origin, clip); }
+
+void TCanvas::SetTarget(TPixelBuffer* target, TPoint origin, TRect clip) { SetTarget(target, origin, TRegion(clip)); }
+
+void TCanvas::SetTarget(TPixelBuffer* target, TPoint origin, const TRegion& clip)
 {
     m_Target = target;
     m_Origin = origin;
-    m_Clip = clip;
+    m_Region = clip;
+    m_Clip = clip.Bounds();
 }
 
-// The part of the target that drawing may touch: the clip inside the buffer.
-TRect TCanvas::DrawableRect() const
+// The rectangles are disjoint and each primitive decides every pixel on its own,
+// so drawing once per rectangle gives the pixels of one draw clipped to the union.
+template <class F>
+void TCanvas::ForEachClip(F&& f) const
 {
     if (!m_Target)
-        return {};
-    return m_Clip.Intersect({0, 0, m_Target->Width(), m_Target->Height()});
+        return;
+    const TRect buffer{0, 0, m_Target->Width(), m_Target->Height()};
+    for (const TRect& r : m_Region.Rects()) {
+        const TRect clip = r.Intersect(buffer);
+        if (!clip.IsEmpty())
+            f(clip);
+    }
 }
 
 void TCanvas::MoveTo(int x, int y) { m_PenPos = {x, y}; }
@@ -108,38 +120,37 @@ void TCanvas::LineTo(int x, int y)
 {
     const TPoint from = m_PenPos;
     m_PenPos = {x, y};
-    const TRect clip = DrawableRect();
-    if (clip.IsEmpty())
-        return;
     const std::uint32_t rgb = ColorToPixel(Pen.Color);
     const int x0 = from.X + m_Origin.X, y0 = from.Y + m_Origin.Y;
     const int x1 = x + m_Origin.X, y1 = y + m_Origin.Y;
-    if (Pen.Width > 1) {
-        StrokeSegment(clip, x0, y0, x1, y1, Pen.Width, rgb);
-        return;
-    }
-    // Nothing to do when the whole line's box misses the clip.
-    if (std::max(x0, x1) < clip.Left || std::min(x0, x1) >= clip.Right || std::max(y0, y1) < clip.Top ||
-        std::min(y0, y1) >= clip.Bottom)
-        return;
-    // Bresenham, leaving out the end point.
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int px = x0, py = y0;
-    while (px != x1 || py != y1) {
-        if (clip.Contains(px, py))
-            m_Target->Row(py)[px] = rgb;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
+    ForEachClip([&](const TRect& clip) {
+        if (Pen.Width > 1) {
+            StrokeSegment(clip, x0, y0, x1, y1, Pen.Width, rgb);
+            return;
         }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
+        // Nothing to do when the whole line's box misses the clip.
+        if (std::max(x0, x1) < clip.Left || std::min(x0, x1) >= clip.Right || std::max(y0, y1) < clip.Top ||
+            std::min(y0, y1) >= clip.Bottom)
+            return;
+        // Bresenham, leaving out the end point.
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        int px = x0, py = y0;
+        while (px != x1 || py != y1) {
+            if (clip.Contains(px, py))
+                m_Target->Row(py)[px] = rgb;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                px += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                py += sy;
+            }
         }
-    }
+    });
 }
 
 // A stroke of the given width with round ends from (x0, y0) to (x1, y1), in
@@ -210,12 +221,13 @@ void TCanvas::FillRect(const TRect& r)
 {
     if (Brush.Style == TBrushStyle::Clear)
         return;
-    const TRect c = r.Offset(m_Origin.X, m_Origin.Y).Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
+    const TRect box = r.Offset(m_Origin.X, m_Origin.Y);
     const std::uint32_t rgb = ColorToPixel(Brush.Color);
-    for (int y = c.Top; y < c.Bottom; ++y)
-        FillSpan(m_Target->Row(y), c.Left, c.Right, rgb);
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = box.Intersect(clip);
+        for (int y = c.Top; y < c.Bottom; ++y)
+            FillSpan(m_Target->Row(y), c.Left, c.Right, rgb);
+    });
 }
 
 void TCanvas::FrameRect(const TRect& r)
@@ -264,8 +276,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
     if (y2 < y1)
         std::swap(y1, y2);
-    const TRect clip = DrawableRect();
-    if (x2 - x1 < 1 || y2 - y1 < 1 || clip.IsEmpty())
+    if (x2 - x1 < 1 || y2 - y1 < 1)
         return;
     x1 += m_Origin.X;
     x2 += m_Origin.X;
@@ -283,28 +294,30 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const std::uint32_t brush = ColorToPixel(Brush.Color);
     const std::uint32_t pen = ColorToPixel(Pen.Color);
 
-    const int top = std::max(clip.Top, y1 - w / 2 - 1);
-    const int bottom = std::min(clip.Bottom, y2 + w / 2 + 1);
-    for (int py = top; py < bottom; ++py) {
-        std::uint32_t* row = m_Target->Row(py);
-        const double dy = py - cy;
-        int lo, hi;
-        if (fill) {
-            EllipseRowSpan(cx, a + 0.5, b + 0.5, dy, false, lo, hi);
-            FillSpan(row, std::max(lo, clip.Left), std::min(hi + 1, clip.Right), brush);
+    ForEachClip([&](const TRect& clip) {
+        const int top = std::max(clip.Top, y1 - w / 2 - 1);
+        const int bottom = std::min(clip.Bottom, y2 + w / 2 + 1);
+        for (int py = top; py < bottom; ++py) {
+            std::uint32_t* row = m_Target->Row(py);
+            const double dy = py - cy;
+            int lo, hi;
+            if (fill) {
+                EllipseRowSpan(cx, a + 0.5, b + 0.5, dy, false, lo, hi);
+                FillSpan(row, std::max(lo, clip.Left), std::min(hi + 1, clip.Right), brush);
+            }
+            int olo, ohi, ilo, ihi;
+            EllipseRowSpan(cx, a + half, b + half, dy, false, olo, ohi);
+            if (olo > ohi)
+                continue;
+            EllipseRowSpan(cx, a - half, b - half, dy, true, ilo, ihi);
+            if (ilo > ihi) {
+                FillSpan(row, std::max(olo, clip.Left), std::min(ohi + 1, clip.Right), pen);
+            } else {
+                FillSpan(row, std::max(olo, clip.Left), std::min(ilo, clip.Right), pen);
+                FillSpan(row, std::max(ihi + 1, clip.Left), std::min(ohi + 1, clip.Right), pen);
+            }
         }
-        int olo, ohi, ilo, ihi;
-        EllipseRowSpan(cx, a + half, b + half, dy, false, olo, ohi);
-        if (olo > ohi)
-            continue;
-        EllipseRowSpan(cx, a - half, b - half, dy, true, ilo, ihi);
-        if (ilo > ihi) {
-            FillSpan(row, std::max(olo, clip.Left), std::min(ohi + 1, clip.Right), pen);
-        } else {
-            FillSpan(row, std::max(olo, clip.Left), std::min(ilo, clip.Right), pen);
-            FillSpan(row, std::max(ihi + 1, clip.Left), std::min(ohi + 1, clip.Right), pen);
-        }
-    }
+    });
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -316,42 +329,42 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 - x1 < 1 || y2 - y1 < 1)
         return;
     FillRect({x1, y1, x2, y2});
-    const TRect clip = DrawableRect();
-    if (clip.IsEmpty())
-        return;
     const std::uint32_t pen = ColorToPixel(Pen.Color);
     const int l = x1 + m_Origin.X, t = y1 + m_Origin.Y;
     const int r = x2 - 1 + m_Origin.X, b = y2 - 1 + m_Origin.Y;
-    if (Pen.Width <= 1) {
-        auto span = [&](int y, int from, int to) {  // [from, to] inclusive
-            if (y < clip.Top || y >= clip.Bottom)
-                return;
-            FillSpan(m_Target->Row(y), std::max(from, clip.Left), std::min(to + 1, clip.Right), pen);
-        };
-        span(t, l, r);
-        span(b, l, r);
-        for (int y = t + 1; y < b; ++y) {
-            span(y, l, l);
-            span(y, r, r);
+    ForEachClip([&](const TRect& clip) {
+        if (Pen.Width <= 1) {
+            auto span = [&](int y, int from, int to) {  // [from, to] inclusive
+                if (y < clip.Top || y >= clip.Bottom)
+                    return;
+                FillSpan(m_Target->Row(y), std::max(from, clip.Left), std::min(to + 1, clip.Right), pen);
+            };
+            span(t, l, r);
+            span(b, l, r);
+            for (int y = std::max(t + 1, clip.Top); y < std::min(b, clip.Bottom); ++y) {
+                span(y, l, l);
+                span(y, r, r);
+            }
+            return;
         }
-        return;
-    }
-    StrokeSegment(clip, l, t, r, t, Pen.Width, pen);
-    StrokeSegment(clip, r, t, r, b, Pen.Width, pen);
-    StrokeSegment(clip, r, b, l, b, Pen.Width, pen);
-    StrokeSegment(clip, l, b, l, t, Pen.Width, pen);
+        StrokeSegment(clip, l, t, r, t, Pen.Width, pen);
+        StrokeSegment(clip, r, t, r, b, Pen.Width, pen);
+        StrokeSegment(clip, r, b, l, b, Pen.Width, pen);
+        StrokeSegment(clip, l, b, l, t, Pen.Width, pen);
+    });
 }
 
 // --- TCanvas: text ------------------------------------------------------------
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
-    DrawTextClipped(DrawableRect(), x, y, text);
+    ForEachClip([&](const TRect& clip) { DrawTextClipped(clip, x, y, text); });
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text)
 {
-    DrawTextClipped(r.Offset(m_Origin.X, m_Origin.Y).Intersect(DrawableRect()), x, y, text);
+    const TRect box = r.Offset(m_Origin.X, m_Origin.Y);
+    ForEachClip([&](const TRect& clip) { DrawTextClipped(box.Intersect(clip), x, y, text); });
 }
 
 void TCanvas::DrawTextClipped(const TRect& clip, int x, int y, const std::string& text)
@@ -379,29 +392,31 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
 {
     const TPixelBuffer& src = bitmap.Pixels();
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    const TRect c = TRect::FromBounds(bx, by, src.Width(), src.Height()).Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    for (int row = c.Top; row < c.Bottom; ++row) {
-        const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
-        std::memcpy(m_Target->Row(row) + c.Left, s, static_cast<size_t>(c.Width()) * sizeof(std::uint32_t));
-    }
+    const TRect box = TRect::FromBounds(bx, by, src.Width(), src.Height());
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = box.Intersect(clip);
+        for (int row = c.Top; row < c.Bottom; ++row) {
+            const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
+            std::memcpy(m_Target->Row(row) + c.Left, s, static_cast<size_t>(c.Width()) * sizeof(std::uint32_t));
+        }
+    });
 }
 
 void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t transparentRgb)
 {
     const TPixelBuffer& src = bitmap.Pixels();
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    const TRect c = TRect::FromBounds(bx, by, src.Width(), src.Height()).Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    for (int row = c.Top; row < c.Bottom; ++row) {
-        const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
-        std::uint32_t* d = m_Target->Row(row) + c.Left;
-        for (int i = 0; i < c.Width(); ++i)
-            if (s[i] != transparentRgb)
-                d[i] = s[i];
-    }
+    const TRect box = TRect::FromBounds(bx, by, src.Width(), src.Height());
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = box.Intersect(clip);
+        for (int row = c.Top; row < c.Bottom; ++row) {
+            const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
+            std::uint32_t* d = m_Target->Row(row) + c.Left;
+            for (int i = 0; i < c.Width(); ++i)
+                if (s[i] != transparentRgb)
+                    d[i] = s[i];
+        }
+    });
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
@@ -410,23 +425,25 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
     if (r.IsEmpty() || src.Width() == 0 || src.Height() == 0)
         return;
     const TRect dest = r.Offset(m_Origin.X, m_Origin.Y);
-    const TRect c = dest.Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    // Each destination pixel takes the source pixel under its centre.
-    const long long dw = dest.Width(), dh = dest.Height();
-    std::vector<int> columns(static_cast<size_t>(c.Width()));
-    for (int i = 0; i < c.Width(); ++i) {
-        const long long dx = c.Left + i - dest.Left;
-        columns[static_cast<size_t>(i)] = static_cast<int>(((2 * dx + 1) * src.Width()) / (2 * dw));
-    }
-    for (int row = c.Top; row < c.Bottom; ++row) {
-        const long long dy = row - dest.Top;
-        const std::uint32_t* s = src.Row(static_cast<int>(((2 * dy + 1) * src.Height()) / (2 * dh)));
-        std::uint32_t* d = m_Target->Row(row) + c.Left;
-        for (int i = 0; i < c.Width(); ++i)
-            d[i] = s[columns[static_cast<size_t>(i)]];
-    }
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = dest.Intersect(clip);
+        if (c.IsEmpty())
+            return;
+        // Each destination pixel takes the source pixel under its centre.
+        const long long dw = dest.Width(), dh = dest.Height();
+        std::vector<int> columns(static_cast<size_t>(c.Width()));
+        for (int i = 0; i < c.Width(); ++i) {
+            const long long dx = c.Left + i - dest.Left;
+            columns[static_cast<size_t>(i)] = static_cast<int>(((2 * dx + 1) * src.Width()) / (2 * dw));
+        }
+        for (int row = c.Top; row < c.Bottom; ++row) {
+            const long long dy = row - dest.Top;
+            const std::uint32_t* s = src.Row(static_cast<int>(((2 * dy + 1) * src.Height()) / (2 * dh)));
+            std::uint32_t* d = m_Target->Row(row) + c.Left;
+            for (int i = 0; i < c.Width(); ++i)
+                d[i] = s[columns[static_cast<size_t>(i)]];
+        }
+    });
 }
 
 std::uint32_t TCanvas::PixelRgb(int x, int y) const
@@ -439,7 +456,7 @@ std::uint32_t TCanvas::PixelRgb(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    if (DrawableRect().Contains(bx, by))
+    if (m_Target && m_Region.Contains(bx, by) && bx >= 0 && by >= 0 && bx < m_Target->Width() && by < m_Target->Height())
         m_Target->Row(by)[bx] = ColorToPixel(color);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Pixels, pens, brushes, fonts, the canvas that draws with them, and bitmaps.
 // Everything draws into a TPixelBuffer of 0x00RRGGBB pixels; a canvas draws in
-// its control's coordinates, clipped to a rectangle of the target.
+// its control's coordinates, clipped to a rectangle or a region of the target.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Region.h"
 #include "platform/vcl/Types.h"
 
 // A 32-bit framebuffer, top-left origin, 0x00RRGGBB per pixel.
@@ -86,15 +87,21 @@ struct TFontMetrics {
 class TBitmap;
 
 // Draws into a pixel buffer. Coordinates are the control's: the point (0, 0) is
-// at Origin in the buffer, and nothing lands outside Clip (in buffer coordinates).
+// at Origin in the buffer, and nothing lands outside the clip region (in buffer
+// coordinates). Every primitive gives the same pixels inside the region as it
+// would with the region's bounds for a clip.
 class TCanvas {
 public:
     TCanvas() = default;
     TCanvas(TPixelBuffer* target, TPoint origin, TRect clip);
+    TCanvas(TPixelBuffer* target, TPoint origin, const TRegion& clip);
     void SetTarget(TPixelBuffer* target, TPoint origin, TRect clip);
+    void SetTarget(TPixelBuffer* target, TPoint origin, const TRegion& clip);
     TPixelBuffer* Target() const { return m_Target; }
     TPoint Origin() const { return m_Origin; }
+    // The bounds of the clip region.
     TRect Clip() const { return m_Clip; }
+    const TRegion& ClipRegion() const { return m_Region; }
 
     TFont Font;
     TPen Pen;
@@ -132,13 +139,16 @@ public:
     void SetPixel(int x, int y, TColor color);
 
 private:
-    TRect DrawableRect() const;
+    // Calls f with each rectangle of the clip region that lies in the target.
+    template <class F>
+    void ForEachClip(F&& f) const;
     void StrokeSegment(const TRect& clip, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb);
     void DrawTextClipped(const TRect& clip, int x, int y, const std::string& text);
 
     TPixelBuffer* m_Target = nullptr;
     TPoint m_Origin;
-    TRect m_Clip;
+    TRegion m_Region;
+    TRect m_Clip;  // the region's bounds
     TPoint m_PenPos;
 };
 

@@ -28,6 +28,7 @@ public:
     void SetShowAccelChar(bool v) { m_ShowAccelChar = v; AdjustSize(); Invalidate(); }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return !m_Transparent; }
     // Fits the size to the caption when AutoSize is on.
     void AdjustSize();
 
@@ -64,6 +65,7 @@ public:
     void SetAlignment(TAlignment a) { m_Alignment = a; Invalidate(); }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
     // The lines as displayed, after wrapping at the client width.
     std::vector<std::string> DisplayLines(TCanvas& canvas) const;
 
@@ -93,6 +95,7 @@ public:
     int TopIndex() const { return m_TopIndex; }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
