@@ -70,12 +70,19 @@ void ReadKernelCpuUsage(HKEY key)
 
 void SampleNT()
 {
-    // 1. Read the processor object, growing the buffer while the data does not fit.
+    // 1. Read the processor object, growing the buffer while the data does not fit:
+    // to the size the source names when it names a larger one, so that a large
+    // machine's first sample reads the statistics twice, not once per step; by
+    // one step otherwise. The buffer keeps its size for the next sample.
     DWORD type = 0;
     auto size = static_cast<DWORD>(State.BufferSize);
     LONG result = RegQueryValueExA(HKEY_PERFORMANCE_DATA, "238", nullptr, &type, State.DataBuffer.data(), &size);
     while (result == ERROR_MORE_DATA && State.BufferSize <= kMaxBufferSize - kBufferGrowth) {
-        State.BufferSize += kBufferGrowth;
+        const auto named = static_cast<long long>(size);
+        if (named > State.BufferSize && named <= kMaxBufferSize)
+            State.BufferSize = static_cast<int>((named + kBufferGrowth - 1) / kBufferGrowth * kBufferGrowth);
+        else
+            State.BufferSize += kBufferGrowth;
         State.DataBuffer.resize(static_cast<size_t>(State.BufferSize));
         size = static_cast<DWORD>(State.BufferSize);
         result = RegQueryValueExA(HKEY_PERFORMANCE_DATA, "238", nullptr, &type, State.DataBuffer.data(), &size);

@@ -9,7 +9,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Region.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win32/PerfData.h"
 #include "tests/AboutTestSupport.h"
+#include "tests/CpuTestSupport.h"
 
 namespace {
 
@@ -266,6 +268,89 @@ TEST_F(AboutPaintTest, EveryPageLooksTheSameWithChildClipping)
         App->ProcessMessages();
         ExpectSameAsReference("help page " + std::to_string(help));
     }
+}
+
+// --- The CPU page's tick ---------------------------------------------------------
+
+// The about window over four processors whose /proc/stat text and clock the test
+// sets.
+class CpuTickPaintTest : public AboutPaintTest {
+protected:
+    void SetUp() override
+    {
+        auto source = std::make_unique<PerformanceDataSource>([this] { return Text; }, [this] { return Now; }, 100);
+        GetRegistrySource(HKEY_PERFORMANCE_DATA);
+        Live = SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(source));
+        Text = Stat({0, 0, 0, 0});
+        AboutPaintTest::SetUp();
+        AboutWindow->Notebook1->SetPageIndex(PageCpuUsage);
+        App->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        AboutPaintTest::TearDown();
+        SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(Live));
+    }
+    // Each processor's busy ticks so far, out of 100 a second.
+    std::string Stat(std::initializer_list<int> busy)
+    {
+        std::string text = "cpu  0 0 0 0 0 0 0 0 0 0\n";
+        int n = 0;
+        for (int b : busy) {
+            text += "cpu" + std::to_string(n) + " " + std::to_string(b) + " 0 0 " + std::to_string(Second * 100 - b) +
+                    " 0 0 0 0 0 0\n";
+            ++n;
+        }
+        return text;
+    }
+    void Tick(std::initializer_list<int> busy)
+    {
+        ++Second;
+        Now = At(Second);
+        Text = Stat(busy);
+        AboutWindow->Timer2Timer(AboutWindow);
+        AboutWindow->PaintPending();
+    }
+
+    std::string Text;
+    int Second = 10;
+    SYSTEMTIME Now = At(10);
+    std::unique_ptr<RegistrySource> Live;
+};
+
+TEST_F(CpuTickPaintTest, OnlyTheRowsWhoseFiguresChangedArePaintedAndPresented)
+{
+    TMemo* memo = AboutWindow->CPUUsageMemo;
+    TCanvas measure;
+    measure.Font = memo->Font();
+    const int rowHeight = measure.Metrics().Height;
+    const TRect memoRect = memo->RectInForm();
+
+    // Processors 2 and 4 (rows 2 and 4) get busy; 1 and 3 stay idle.
+    Tick({0, 50, 0, 25});
+    EXPECT_EQ(memo->Lines()[2], "  CPU 2 -  50.00%");
+    const std::vector<TRect> presented = Window()->LastPresented;
+    ASSERT_EQ(presented.size(), 2u);
+    for (const TRect& r : presented) {
+        EXPECT_EQ(r.Height(), rowHeight);
+        EXPECT_EQ(r.Intersect(memoRect), r) << "inside the memo";
+    }
+    EXPECT_EQ(presented[1].Top - presented[0].Top, 2 * rowHeight) << "rows 2 and 4";
+
+    // What the tick left on the screen is what a full repaint gives.
+    const std::vector<std::uint32_t> afterTick = Window()->Screen.Pixels();
+    AboutWindow->InvalidateRect(AboutWindow->ClientRect());
+    AboutWindow->PaintPending();
+    EXPECT_TRUE(afterTick == Window()->Screen.Pixels());
+
+    // Processor 2 stays at 50 %, processor 4 goes idle: one row.
+    Tick({0, 100, 0, 25});
+    ASSERT_EQ(Window()->LastPresented.size(), 1u);
+    EXPECT_EQ(Window()->LastPresented[0].Top, presented[1].Top);
+    // Figures that did not change paint nothing.
+    const int presents = Window()->Presents;
+    Tick({0, 150, 0, 25});
+    EXPECT_EQ(Window()->Presents, presents) << "nothing changed, nothing presented";
 }
 
 } // namespace

@@ -86,6 +86,8 @@ public:
 
     // Marks the control's visible area for the next paint cycle.
     void Invalidate();
+    // Marks the part r (in the control's coordinates) of its visible area.
+    void InvalidatePart(const TRect& r);
     // Paints what is marked now and shows it, without waiting for the loop.
     void Repaint();
 

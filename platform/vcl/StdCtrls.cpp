@@ -67,8 +67,37 @@ TMemo::TMemo(TComponent* owner) : TCustomControl(owner)
     SetColor(clWindow);
     m_Width = 185;
     m_Height = 89;
-    m_Lines.OnChange = [this] { Invalidate(); };
+    m_Lines.OnChange = [this] { LinesChanged(); };
     m_Lines.SetWritableEndLine(true);
+}
+
+TMemo::TTextGeometry TMemo::Geometry(TCanvas& canvas) const
+{
+    const TRect r = ClientRect();
+    const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
+    const int inset = margin > 1 ? 2 : 0;
+    return {{r.Left + margin, r.Top + inset, r.Right - margin, r.Bottom - inset}, std::max(1, canvas.Metrics().Height)};
+}
+
+void TMemo::LinesChanged()
+{
+    TCanvas measure;
+    measure.Font = Font();
+    std::vector<std::string> lines = DisplayLines(measure);
+    if (!m_ShownValid || lines.size() != m_Shown.size()) {
+        Invalidate();
+    } else {
+        const TTextGeometry g = Geometry(measure);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int y = g.Text.Top + static_cast<int>(i) * g.LineHeight;
+            if (y >= g.Text.Bottom)
+                break;
+            if (lines[i] != m_Shown[i])
+                InvalidatePart(TRect{g.Text.Left, y, g.Text.Right, y + g.LineHeight}.Intersect(g.Text));
+        }
+    }
+    m_Shown = std::move(lines);
+    m_ShownValid = true;
 }
 
 std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const
@@ -92,27 +121,32 @@ void TMemo::Paint(TCanvas& canvas)
     TRect r = ClientRect();
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
-    int margin = 1;
     if (m_BorderStyle == TBorderStyle::bsSingle) {
         Look::Bevel(canvas, r, clBtnShadow, clBtnHighlight);
         Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBlack, clBtnFace);
-        margin = 3;
     }
     canvas.Font = Font();
     canvas.Brush.Style = TBrushStyle::Clear;
-    const int lineHeight = canvas.Metrics().Height;
-    TRect text{r.Left + margin, r.Top + (margin > 1 ? 2 : 0), r.Right - margin, r.Bottom - (margin > 1 ? 2 : 0)};
+    const TTextGeometry g = Geometry(canvas);
+    const TRect& text = g.Text;
+    // Rows far from the part being painted are left out; a row's neighbours are
+    // drawn too, for glyphs that reach beyond their cell.
+    const TRect clip = canvas.Clip().Offset(-canvas.Origin().X, -canvas.Origin().Y);
+    m_Shown = DisplayLines(canvas);
+    m_ShownValid = true;
     int y = text.Top;
-    for (const std::string& line : DisplayLines(canvas)) {
+    for (const std::string& line : m_Shown) {
         if (y >= text.Bottom)
             break;
-        int x = text.Left;
-        if (m_Alignment != TAlignment::taLeftJustify) {
-            int w = canvas.TextWidth(line);
-            x = m_Alignment == TAlignment::taCenter ? text.Left + (text.Width() - w) / 2 : text.Right - w;
+        if (y + 2 * g.LineHeight > clip.Top && y - g.LineHeight < clip.Bottom) {
+            int x = text.Left;
+            if (m_Alignment != TAlignment::taLeftJustify) {
+                int w = canvas.TextWidth(line);
+                x = m_Alignment == TAlignment::taCenter ? text.Left + (text.Width() - w) / 2 : text.Right - w;
+            }
+            canvas.TextRect(text, x, y, line);
         }
-        canvas.TextRect(text, x, y, line);
-        y += lineHeight;
+        y += g.LineHeight;
     }
 }
 

@@ -70,7 +70,19 @@ public:
     std::vector<std::string> DisplayLines(TCanvas& canvas) const;
 
 private:
+    // Where the lines go: the text rectangle and the height of a row.
+    struct TTextGeometry {
+        TRect Text;
+        int LineHeight = 1;
+    };
+    TTextGeometry Geometry(TCanvas& canvas) const;
+    // Marks only the rows whose displayed text changed since it was last laid
+    // out; the whole memo when the number of rows changed.
+    void LinesChanged();
+
     TStrings m_Lines;
+    std::vector<std::string> m_Shown;  // the displayed lines as last laid out
+    bool m_ShownValid = false;
     TBorderStyle m_BorderStyle = TBorderStyle::bsSingle;
     bool m_WordWrap = true;
     bool m_ReadOnly = false;
