@@ -412,9 +412,9 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t
         for (int row = c.Top; row < c.Bottom; ++row) {
             const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
             std::uint32_t* d = m_Target->Row(row) + c.Left;
+            // A select rather than a conditional store, so that the loop vectorises.
             for (int i = 0; i < c.Width(); ++i)
-                if (s[i] != transparentRgb)
-                    d[i] = s[i];
+                d[i] = s[i] != transparentRgb ? s[i] : d[i];
         }
     });
 }
