@@ -225,8 +225,20 @@ void TCanvas::FillRect(const TRect& r)
     const std::uint32_t rgb = ColorToPixel(Brush.Color);
     ForEachClip([&](const TRect& clip) {
         const TRect c = box.Intersect(clip);
-        for (int y = c.Top; y < c.Bottom; ++y)
-            FillSpan(m_Target->Row(y), c.Left, c.Right, rgb);
+        if (c.IsEmpty())
+            return;
+        const int width = c.Width();
+        std::uint32_t* row = m_Target->Row(c.Top) + c.Left;
+        const auto stride = static_cast<std::ptrdiff_t>(m_Target->Width());
+        if (width <= 4) {
+            // Bevels and frames: columns a pixel or two wide, not worth a fill call a row.
+            for (int y = c.Top; y < c.Bottom; ++y, row += stride)
+                for (int i = 0; i < width; ++i)
+                    row[i] = rgb;
+            return;
+        }
+        for (int y = c.Top; y < c.Bottom; ++y, row += stride)
+            std::fill(row, row + width, rgb);
     });
 }
 
