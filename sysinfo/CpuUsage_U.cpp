@@ -189,6 +189,10 @@ TProcessorReading ReadProcessorData(const BYTE* Block, std::size_t Size, int Lim
     reading.InstanceCount = object.NumInstances;
     const int wanted = Limit < 0 ? object.NumInstances : std::min(Limit, object.NumInstances);
     ULONGLONG instanceAt = objectStart + object.DefinitionLength;
+    // No more instances fit in the object than records of the smallest size.
+    const ULONGLONG room = instanceAt < objectEnd ? objectEnd - instanceAt : 0;
+    reading.Values.reserve(static_cast<size_t>(std::min<ULONGLONG>(
+        static_cast<ULONGLONG>(std::max(wanted, 0)), room / (sizeof(PERF_INSTANCE_DEFINITION) + sizeof(PERF_COUNTER_BLOCK)))));
     for (int i = 0; i < wanted; ++i) {
         PERF_INSTANCE_DEFINITION instance{};
         if (!ReadRecord(Block, instanceAt, objectEnd, instance) || instance.ByteLength < sizeof instance)

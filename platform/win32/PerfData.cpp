@@ -57,6 +57,8 @@ bool ParseCpuLine(std::string_view line, ProcStatCpu& out)
 std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
 {
     std::vector<ProcStatCpu> result;
+    // One allocation: there are no more processor lines than lines.
+    result.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     // The kernel lists the machine line, then the processors in rising order, so
     // a number above all before it cannot be a repeat. Only a text out of that
     // order needs the set of numbers seen.
@@ -207,11 +209,17 @@ void Put(std::vector<BYTE>& block, size_t offset, const T& record)
 constexpr DWORD kCounterValueOffset = 8;
 constexpr DWORD kCounterBlockLength = PadTo8(kCounterValueOffset + sizeof(ULONGLONG));
 
-std::u16string InstanceName(int cpu)
-{
-    std::string digits = std::to_string(cpu);
-    return std::u16string(digits.begin(), digits.end());
-}
+// An instance's name is its processor number in decimal, in UTF-16.
+struct TInstanceName {
+    char Digits[16];
+    DWORD Length = 0;  // characters, without the terminating NUL
+    explicit TInstanceName(int cpu)
+    {
+        auto [end, ec] = std::to_chars(Digits, Digits + sizeof Digits, cpu);
+        Length = ec == std::errc() ? static_cast<DWORD>(end - Digits) : 0;
+    }
+    DWORD Bytes() const { return (Length + 1) * static_cast<DWORD>(sizeof(char16_t)); }
+};
 
 } // namespace
 
@@ -226,10 +234,8 @@ std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounter
     const DWORD counterStart = objectStart + sizeof(PERF_OBJECT_TYPE);
     const DWORD instancesStart = counterStart + sizeof(PERF_COUNTER_DEFINITION);
     DWORD total = instancesStart;
-    for (const auto& p : processors) {
-        auto nameBytes = static_cast<DWORD>((InstanceName(p.Cpu).size() + 1) * sizeof(char16_t));
-        total += PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + nameBytes) + kCounterBlockLength;
-    }
+    for (const auto& p : processors)
+        total += PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + TInstanceName(p.Cpu).Bytes()) + kCounterBlockLength;
     std::vector<BYTE> block(total, 0);
 
     PERF_DATA_BLOCK header{};
@@ -276,15 +282,18 @@ std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounter
 
     DWORD at = instancesStart;
     for (const auto& p : processors) {
-        std::u16string name = InstanceName(p.Cpu);
-        auto nameBytes = static_cast<DWORD>((name.size() + 1) * sizeof(char16_t));
+        const TInstanceName name(p.Cpu);
+        const DWORD nameBytes = name.Bytes();
         PERF_INSTANCE_DEFINITION instance{};
         instance.ByteLength = PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + nameBytes);
         instance.UniqueID = PERF_NO_UNIQUE_ID;
         instance.NameOffset = sizeof(PERF_INSTANCE_DEFINITION);
         instance.NameLength = nameBytes;
         Put(block, at, instance);
-        std::memcpy(block.data() + at + instance.NameOffset, name.data(), name.size() * sizeof(char16_t));
+        for (DWORD c = 0; c < name.Length; ++c) {
+            const char16_t unit = static_cast<char16_t>(name.Digits[c]);
+            std::memcpy(block.data() + at + instance.NameOffset + c * sizeof(char16_t), &unit, sizeof unit);
+        }
         at += instance.ByteLength;
 
         PERF_COUNTER_BLOCK counterBlock{kCounterBlockLength};
