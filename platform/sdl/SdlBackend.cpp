@@ -9,7 +9,10 @@ constexpr unsigned long kXNone = None;
 #undef None
 #undef Expose
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -124,6 +127,24 @@ class SdlWindow;
 // The popup that holds the pointer grab, if one does.
 SdlWindow* g_PointerGrab = nullptr;
 
+// For start-up measurement: with QUILLMERE_FIRST_FRAME set in the environment,
+// the first frame presented in a shown window prints the wall clock
+// ("first frame <ns since the epoch>") and asks the program to quit.
+void ReportFirstFrame()
+{
+    static bool reported = false;
+    if (reported || !std::getenv("QUILLMERE_FIRST_FRAME"))
+        return;
+    reported = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 class SdlWindow : public TNativeWindow {
 public:
     explicit SdlWindow(SDL_Window* w) : m_Window(w) {}
@@ -225,8 +246,11 @@ public:
             update.push_back({r.Left, r.Top, r.Width(), r.Height()});
         }
         SDL_UnlockSurface(surface);
-        if (!update.empty())
+        if (!update.empty()) {
             SDL_UpdateWindowSurfaceRects(m_Window, update.data(), static_cast<int>(update.size()));
+            if (m_Visible)
+                ReportFirstFrame();
+        }
     }
 
     void SetCursor(TCursor cursor) override
