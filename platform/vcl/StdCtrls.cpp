@@ -84,7 +84,7 @@ void TMemo::LinesChanged()
     TCanvas measure;
     measure.Font = Font();
     std::vector<std::string> lines = DisplayLines(measure);
-    if (!m_ShownValid || lines.size() != m_Shown.size()) {
+    if (!m_ShownValid || !(m_ShownKey == CurrentKey()) || lines.size() != m_Shown.size()) {
         Invalidate();
     } else {
         const TTextGeometry g = Geometry(measure);
@@ -98,6 +98,19 @@ void TMemo::LinesChanged()
     }
     m_Shown = std::move(lines);
     m_ShownValid = true;
+    m_ShownKey = CurrentKey();
+    m_ShownGeneration = m_Lines.Generation();
+}
+
+void TMemo::LayOut(TCanvas& canvas)
+{
+    const TLayoutKey key = CurrentKey();
+    if (m_ShownValid && m_ShownKey == key && m_ShownGeneration == m_Lines.Generation())
+        return;
+    m_Shown = DisplayLines(canvas);
+    m_ShownValid = true;
+    m_ShownKey = key;
+    m_ShownGeneration = m_Lines.Generation();
 }
 
 std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const
@@ -132,8 +145,7 @@ void TMemo::Paint(TCanvas& canvas)
     // Rows far from the part being painted are left out; a row's neighbours are
     // drawn too, for glyphs that reach beyond their cell.
     const TRect clip = canvas.Clip().Offset(-canvas.Origin().X, -canvas.Origin().Y);
-    m_Shown = DisplayLines(canvas);
-    m_ShownValid = true;
+    LayOut(canvas);
     int y = text.Top;
     for (const std::string& line : m_Shown) {
         if (y >= text.Bottom)

@@ -79,10 +79,25 @@ private:
     // Marks only the rows whose displayed text changed since it was last laid
     // out; the whole memo when the number of rows changed.
     void LinesChanged();
+    // Lays the lines out into m_Shown unless it already holds them as they are
+    // now, in the current font, width and wrapping.
+    void LayOut(TCanvas& canvas);
+
+    // What places the rows: m_Shown was laid out with these.
+    struct TLayoutKey {
+        int Width = 0;
+        TFont Font;
+        bool WordWrap = false;
+        TBorderStyle BorderStyle = TBorderStyle::bsNone;
+        friend bool operator==(const TLayoutKey&, const TLayoutKey&) = default;
+    };
+    TLayoutKey CurrentKey() const { return {ClientWidth(), Font(), m_WordWrap, m_BorderStyle}; }
 
     TStrings m_Lines;
     std::vector<std::string> m_Shown;  // the displayed lines as last laid out
     bool m_ShownValid = false;
+    TLayoutKey m_ShownKey;
+    unsigned long long m_ShownGeneration = 0;  // of the lines m_Shown holds
     TBorderStyle m_BorderStyle = TBorderStyle::bsSingle;
     bool m_WordWrap = true;
     bool m_ReadOnly = false;

@@ -1,13 +1,14 @@
 #include "platform/win32/PerfData.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <unordered_set>
 
 #include "platform/win32/SysInfo.h"
@@ -92,12 +93,28 @@ std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
 
 std::string ReadProcStat()
 {
-    std::ifstream in("/proc/stat", std::ios::binary);
-    if (!in)
+    // Read with plain calls into a string sized from the last reading: the text
+    // is read every half second, and a stream would copy it twice more.
+    static size_t lastSize = 16384;
+    const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text(lastSize + 4096, '\0');
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(used);
+    lastSize = std::max<size_t>(used, 4096);
+    return text;
 }
 
 long ProcStatTicksPerSecond()
