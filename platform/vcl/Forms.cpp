@@ -272,28 +272,29 @@ void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
     TRegion region = clip.Intersect(TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()));
     if (region.IsEmpty())
         return;
-    auto* parent = dynamic_cast<TWinControl*>(control);
-    std::vector<TControl*> children;
-    if (parent) {
-        children.reserve(static_cast<size_t>(parent->ControlCount()));
+    // The children that show in the region, in paint order, on the scratch
+    // stack shared by every level of this walk.
+    const size_t base = m_PaintStack.size();
+    if (auto* parent = dynamic_cast<TWinControl*>(control)) {
+        const TRect reach = region.Bounds();
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < parent->ControlCount(); ++i) {
                 TControl* child = parent->Controls(i);
-                if (child->Visible() && child->IsWindowed() == (pass == 1))
-                    children.push_back(child);
+                if (!child->Visible() || child->IsWindowed() != (pass == 1))
+                    continue;
+                const TRect bounds =
+                    TRect::FromBounds(origin.X + child->Left(), origin.Y + child->Top(), child->Width(), child->Height());
+                if (!bounds.Intersect(reach).IsEmpty())
+                    m_PaintStack.push_back({child, bounds, {}});
             }
     }
-    auto childOrigin = [&](const TControl* child) { return TPoint{origin.X + child->Left(), origin.Y + child->Top()}; };
     // Walking down from the topmost child, each one is clipped to what the
     // opaque children above it leave; what is left at the end is the parent's.
-    std::vector<TRegion> clips(children.size());
-    for (size_t k = children.size(); k-- > 0;) {
-        TControl* child = children[k];
-        const TPoint at = childOrigin(child);
-        const TRect bounds = TRect::FromBounds(at.X, at.Y, child->Width(), child->Height());
-        clips[k] = region.Intersect(bounds);
-        if (m_ChildClipping == TChildClipping::ccClip && child->Opaque())
-            region.Subtract(bounds);
+    for (size_t k = m_PaintStack.size(); k-- > base;) {
+        TPaintItem& item = m_PaintStack[k];
+        item.Clip = region.Intersect(item.Bounds);
+        if (m_ChildClipping == TChildClipping::ccClip && item.Control->Opaque())
+            region.Subtract(item.Bounds);
     }
     if (!region.IsEmpty()) {
         TCanvas canvas(&m_Frame, origin, region);
@@ -301,9 +302,15 @@ void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
         canvas.Brush.Color = control->Color();
         control->Paint(canvas);
     }
-    for (size_t k = 0; k < children.size(); ++k)
-        if (!clips[k].IsEmpty())
-            PaintControl(children[k], clips[k], childOrigin(children[k]));
+    // A child's walk pushes on the stack and takes its items off again, so the
+    // stack may move: each item is taken by value.
+    const size_t end = m_PaintStack.size();
+    for (size_t k = base; k < end; ++k) {
+        const TPaintItem item = m_PaintStack[k];
+        if (!item.Clip.IsEmpty())
+            PaintControl(item.Control, item.Clip, {item.Bounds.Left, item.Bounds.Top});
+    }
+    m_PaintStack.resize(base);
 }
 
 void TForm::PaintPending()
@@ -318,6 +325,7 @@ void TForm::PaintPending()
     if (m_Dirty.empty() && m_DrawnOutsidePaint.IsEmpty())
         return;
     m_Painting = true;
+    m_PaintStack.clear();
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
     for (const TRect& r : rects)

@@ -135,6 +135,14 @@ private:
     TPixelBuffer m_Frame;
     std::unique_ptr<TCanvas> m_Canvas;
     std::vector<TRect> m_Dirty;
+    // The paint walk's children still to paint, with their clips, one stretch
+    // of it for each control being painted.
+    struct TPaintItem {
+        TControl* Control = nullptr;
+        TRect Bounds;   // in frame coordinates
+        TRegion Clip;
+    };
+    std::vector<TPaintItem> m_PaintStack;
     TRect m_DrawnOutsidePaint;
     long long m_PresentedPixels = 0;
     TChildClipping m_ChildClipping = TChildClipping::ccClip;

@@ -3,13 +3,25 @@
 TRegion::TRegion(const TRect& r)
 {
     if (!r.IsEmpty())
-        m_Rects.push_back(r);
+        Push(r);
+}
+
+void TRegion::Push(const TRect& r)
+{
+    if (m_Heap.empty() && m_Count < m_Inline.size()) {
+        m_Inline[m_Count++] = r;
+        return;
+    }
+    if (m_Heap.empty())
+        m_Heap.assign(m_Inline.begin(), m_Inline.begin() + static_cast<std::ptrdiff_t>(m_Count));
+    m_Heap.push_back(r);
+    ++m_Count;
 }
 
 TRect TRegion::Bounds() const
 {
     TRect b;
-    for (const TRect& r : m_Rects)
+    for (const TRect& r : Rects())
         b = b.Union(r);
     return b;
 }
@@ -17,10 +29,10 @@ TRect TRegion::Bounds() const
 TRegion TRegion::Intersect(const TRect& r) const
 {
     TRegion out;
-    for (const TRect& own : m_Rects) {
+    for (const TRect& own : Rects()) {
         const TRect part = own.Intersect(r);
         if (!part.IsEmpty())
-            out.m_Rects.push_back(part);
+            out.Push(part);
     }
     return out;
 }
@@ -29,12 +41,11 @@ void TRegion::Subtract(const TRect& cut)
 {
     if (cut.IsEmpty())
         return;
-    std::vector<TRect> kept;
-    kept.reserve(m_Rects.size() + 3);
-    for (const TRect& r : m_Rects) {
+    TRegion kept;
+    for (const TRect& r : Rects()) {
         const TRect c = r.Intersect(cut);
         if (c.IsEmpty()) {
-            kept.push_back(r);
+            kept.Push(r);
             continue;
         }
         // What is left of r around the cut: full-width bands above and below,
@@ -45,14 +56,14 @@ void TRegion::Subtract(const TRect& cut)
                                 {c.Right, c.Top, r.Right, c.Bottom}};
         for (const TRect& p : pieces)
             if (!p.IsEmpty())
-                kept.push_back(p);
+                kept.Push(p);
     }
-    m_Rects.swap(kept);
+    *this = std::move(kept);
 }
 
 bool TRegion::Contains(int x, int y) const
 {
-    for (const TRect& r : m_Rects)
+    for (const TRect& r : Rects())
         if (r.Contains(x, y))
             return true;
     return false;

@@ -92,8 +92,28 @@ void TMemo::LinesChanged()
             const int y = g.Text.Top + static_cast<int>(i) * g.LineHeight;
             if (y >= g.Text.Bottom)
                 break;
-            if (lines[i] != m_Shown[i])
-                InvalidatePart(TRect{g.Text.Left, y, g.Text.Right, y + g.LineHeight}.Intersect(g.Text));
+            if (lines[i] == m_Shown[i])
+                continue;
+            TRect row{g.Text.Left, y, g.Text.Right, y + g.LineHeight};
+            if (m_Alignment == TAlignment::taLeftJustify) {
+                // Left-justified text moves only after the first character that
+                // changed: from there to the end of the longer of the two. Pens
+                // advance glyph by glyph, so the prefix measures the same in
+                // both; the margin holds glyphs that reach past their advance.
+                const std::string& was = m_Shown[i];
+                const std::string& now = lines[i];
+                size_t same = 0;
+                while (same < was.size() && same < now.size() && was[same] == now[same])
+                    ++same;
+                while (same > 0 && (static_cast<unsigned char>(now[same]) & 0xC0) == 0x80)
+                    --same;  // back to the start of a character
+                const int margin = g.LineHeight;
+                const int from = g.Text.Left + measure.TextWidth(now.substr(0, same)) - margin;
+                const int to = g.Text.Left + std::max(measure.TextWidth(was), measure.TextWidth(now)) + margin;
+                row.Left = std::max(row.Left, from);
+                row.Right = std::min(row.Right, to);
+            }
+            InvalidatePart(row.Intersect(g.Text));
         }
     }
     m_Shown = std::move(lines);
