@@ -13,6 +13,10 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   e2e_start_display
 fi
 command -v mpstat >/dev/null || e2e_fail "mpstat is missing (Debian package sysstat)"
+# The window is found by its title: another one showing would be taken for it.
+if xdotool search --name "^About:  Quillmere" >/dev/null 2>&1; then
+  e2e_fail "another Quillmere window is showing on $DISPLAY"
+fi
 e2e_start_app "$BIN"
 # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
 eval "$(xdotool getwindowgeometry --shell "$WIN")"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Processor time the program uses in 10 seconds under Xvfb, idle on page 0 or
 # showing the CPU Usage page. Usage: bench/idle.sh [binary] [seconds] [welcome|cpu]
+# (uses $DISPLAY when it answers, otherwise a private Xvfb)
 set -euo pipefail
 BIN=$(readlink -f "${1:-build/release/quillmere}")
 SECONDS_IDLE=${2:-10}
 PAGE=${3:-welcome}
 . "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_start_display
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  e2e_start_display
+fi
 e2e_start_app "$BIN"
 if [ "$PAGE" = cpu ]; then
   # The CPU Usage tab picture, at 210, 8 in the tab bar (10, 516).
