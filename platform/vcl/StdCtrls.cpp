@@ -138,8 +138,11 @@ std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const
     const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
     int width = ClientWidth() - 2 * margin;
     std::vector<std::string> out;
+    out.reserve(m_Lines.Lines().size());
     for (const std::string& line : m_Lines.Lines()) {
-        if (!m_WordWrap) {
+        // A line of one paragraph that fits is shown as it is, as wrapping would show it.
+        if (!m_WordWrap || line.empty() ||
+            (line.find_first_of("\r\n") == std::string::npos && canvas.TextWidth(line) <= width)) {
             out.push_back(line);
             continue;
         }

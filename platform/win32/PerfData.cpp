@@ -93,18 +93,17 @@ std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
 
 std::string ReadProcStat()
 {
-    // Read with plain calls into a string sized from the last reading: the text
-    // is read every half second, and a stream would copy it twice more.
-    static size_t lastSize = 16384;
+    // Read with plain calls into a buffer kept from one reading to the next: the
+    // text is read every half second, and a stream would copy it twice more.
+    static std::vector<char> buffer(32768);
     const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    std::string text(lastSize + 4096, '\0');
     size_t used = 0;
     for (;;) {
-        if (used == text.size())
-            text.resize(text.size() * 2);
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (used == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const ssize_t n = ::read(fd, buffer.data() + used, buffer.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -112,9 +111,7 @@ std::string ReadProcStat()
         used += static_cast<size_t>(n);
     }
     ::close(fd);
-    text.resize(used);
-    lastSize = std::max<size_t>(used, 4096);
-    return text;
+    return std::string(buffer.data(), used);
 }
 
 long ProcStatTicksPerSecond()
