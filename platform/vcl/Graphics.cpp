@@ -22,6 +22,7 @@ TPixelBuffer::TPixelBuffer(int width, int height, std::uint32_t fill) { Resize(w
 
 void TPixelBuffer::Resize(int width, int height, std::uint32_t fill)
 {
+    Touch();
     m_Width = std::max(0, width);
     m_Height = std::max(0, height);
     if (m_Width == 0 || m_Height == 0)
@@ -40,7 +41,7 @@ void TPixelBuffer::SetPixel(int x, int y, std::uint32_t rgb)
 {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return;
-    Row(y)[x] = rgb;
+    Row(y)[x] = rgb;  // Row marks the change
 }
 
 void TPixelBuffer::Fill(const TRect& r, std::uint32_t rgb)
@@ -48,6 +49,7 @@ void TPixelBuffer::Fill(const TRect& r, std::uint32_t rgb)
     const TRect c = r.Intersect({0, 0, m_Width, m_Height});
     if (c.IsEmpty())
         return;
+    Touch();
     for (int y = c.Top; y < c.Bottom; ++y) {
         std::uint32_t* row = Row(y);
         std::fill(row + c.Left, row + c.Right, rgb);
@@ -419,14 +421,22 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t
     const TPixelBuffer& src = bitmap.Pixels();
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
     const TRect box = TRect::FromBounds(bx, by, src.Width(), src.Height());
+    // The picture's opaque runs, kept with it: a drawn picture mostly stays as
+    // it is, and copying runs reads neither the transparent pixels nor those
+    // beneath them.
+    const TBitmap::TOpaqueRuns& runs = bitmap.OpaqueRuns(transparentRgb);
     ForEachClip([&](const TRect& clip) {
         const TRect c = box.Intersect(clip);
+        const int lo = c.Left - bx, hi = c.Right - bx;
         for (int row = c.Top; row < c.Bottom; ++row) {
-            const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
-            std::uint32_t* d = m_Target->Row(row) + c.Left;
-            // A select rather than a conditional store, so that the loop vectorises.
-            for (int i = 0; i < c.Width(); ++i)
-                d[i] = s[i] != transparentRgb ? s[i] : d[i];
+            const auto sy = static_cast<size_t>(row - by);
+            const std::uint32_t* s = src.Row(row - by);
+            std::uint32_t* d = m_Target->Row(row) + bx;
+            for (size_t k = runs.RowStart[sy]; k < runs.RowStart[sy + 1]; ++k) {
+                const int a = std::max(runs.RowRuns[k].first, lo), b = std::min(runs.RowRuns[k].second, hi);
+                if (a < b)
+                    std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * sizeof(std::uint32_t));
+            }
         }
     });
 }
@@ -509,6 +519,33 @@ TCanvas& TBitmap::Canvas()
         SyncCanvas();
     }
     return *m_Canvas;
+}
+
+const TBitmap::TOpaqueRuns& TBitmap::OpaqueRuns(std::uint32_t transparentRgb) const
+{
+    if (m_RunsMade && m_RunsGeneration == m_Pixels.Generation() && m_RunsColour == transparentRgb)
+        return m_Runs;
+    const TPixelBuffer& pixels = m_Pixels;
+    m_Runs.RowStart.assign(1, 0);
+    m_Runs.RowRuns.clear();
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const std::uint32_t* row = pixels.Row(y);
+        for (int x = 0; x < pixels.Width();) {
+            if (row[x] == transparentRgb) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < pixels.Width() && row[x] != transparentRgb)
+                ++x;
+            m_Runs.RowRuns.emplace_back(start, x);
+        }
+        m_Runs.RowStart.push_back(m_Runs.RowRuns.size());
+    }
+    m_RunsMade = true;
+    m_RunsGeneration = m_Pixels.Generation();
+    m_RunsColour = transparentRgb;
+    return m_Runs;
 }
 
 // Points the canvas (when there is one) at the whole of the current pixels.

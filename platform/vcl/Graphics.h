@@ -2,9 +2,11 @@
 // Pixels, pens, brushes, fonts, the canvas that draws with them, and bitmaps.
 // Everything draws into a TPixelBuffer of 0x00RRGGBB pixels; a canvas draws in
 // its control's coordinates, clipped to a rectangle or a region of the target.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Region.h"
@@ -19,18 +21,32 @@ public:
 
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
-    std::uint32_t* Row(int y) { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
+    // Writable access counts as a change of the pixels (see Generation).
+    std::uint32_t* Row(int y)
+    {
+        Touch();
+        return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+    }
     const std::uint32_t* Row(int y) const { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
     // Out-of-range reads give 0; out-of-range writes are dropped.
     std::uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t rgb);
     void Fill(const TRect& r, std::uint32_t rgb);  // clipped to the buffer
     const std::vector<std::uint32_t>& Pixels() const { return m_Pixels; }
+    // A number that names the pixels as they are: every change (and every
+    // writable row handed out) draws a new one from a counter shared by all
+    // buffers, and a copy takes its source's, so equal numbers mean equal
+    // pixels. Caches of what a picture looks like key on it.
+    std::uint64_t Generation() const { return m_Generation; }
 
 private:
+    void Touch() { m_Generation = ++s_Generations; }
+
+    static inline std::uint64_t s_Generations = 0;
     int m_Width = 0;
     int m_Height = 0;
     std::vector<std::uint32_t> m_Pixels;
+    std::uint64_t m_Generation = 0;
 };
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -181,9 +197,22 @@ public:
     bool LoadFromIco(const std::uint8_t* data, std::size_t size, std::vector<bool>* opaqueMask = nullptr);
     // A failed load leaves the bitmap as it was.
 
+    // The runs of each row whose pixels are not transparentRgb, [first, second)
+    // in RowRuns[RowStart[y]] to RowRuns[RowStart[y + 1]]; made again only when
+    // the pixels or the colour changed since the last call.
+    struct TOpaqueRuns {
+        std::vector<std::size_t> RowStart;
+        std::vector<std::pair<int, int>> RowRuns;
+    };
+    const TOpaqueRuns& OpaqueRuns(std::uint32_t transparentRgb) const;
+
 private:
     void SyncCanvas();
 
     TPixelBuffer m_Pixels;
     std::unique_ptr<TCanvas> m_Canvas;
+    mutable TOpaqueRuns m_Runs;
+    mutable bool m_RunsMade = false;
+    mutable std::uint64_t m_RunsGeneration = 0;
+    mutable std::uint32_t m_RunsColour = 0;
 };
