@@ -234,7 +234,10 @@ public:
             if (r.IsEmpty())
                 continue;
             auto* dst = static_cast<Uint8*>(surface->pixels) + r.Top * surface->pitch;
-            if (direct) {
+            if (direct && r.Width() == frame.Width() && surface->pitch == frame.Width() * 4) {
+                // Whole rows lie end to end in both: one copy.
+                std::memcpy(dst, frame.Row(r.Top), static_cast<size_t>(surface->pitch) * static_cast<size_t>(r.Height()));
+            } else if (direct) {
                 for (int y = r.Top; y < r.Bottom; ++y, dst += surface->pitch)
                     std::memcpy(reinterpret_cast<Uint32*>(dst) + r.Left, frame.Row(y) + r.Left,
                                 static_cast<size_t>(r.Width()) * 4);
