@@ -219,6 +219,40 @@ TEST_F(PaintCycleTest, OpaqueChildrenAreLeftOutOfWhatIsBeneathThem)
     EXPECT_EQ(Corner->Painted, 30 * 30);
 }
 
+// A memo repaints only the rows that changed, and what it shows then is what a
+// new memo with the same lines shows, also when a changed line no longer fits.
+TEST_F(PaintCycleTest, AMemoShowsAfterChangedLinesWhatANewMemoShows)
+{
+    auto* memo = new TMemo(Form);
+    memo->SetParent(Inner);
+    memo->SetBounds(4, 4, 90, 60);
+    memo->Lines().SetText("one\ntwo\nthree\n");
+    App->ProcessMessages();
+    auto* window = static_cast<THeadlessWindow*>(Form->NativeWindow());
+    const struct {
+        int Line;
+        const char* Text;
+        const char* Why;
+    } changes[] = {
+        {1, "two!", "a line that still fits"},
+        {0, "a line much too long for the memo", "a line that now wraps"},
+        {0, "one", "and fits again"},
+    };
+    for (const auto& c : changes) {
+        memo->Lines().SetStrings(c.Line, c.Text);
+        App->ProcessMessages();
+        const std::vector<std::uint32_t> shown = window->Screen.Pixels();
+        auto* fresh = new TMemo(Form);
+        fresh->SetParent(Inner);
+        fresh->SetBounds(4, 4, 90, 60);
+        fresh->Lines().Assign(memo->Lines());
+        App->ProcessMessages();
+        EXPECT_TRUE(shown == window->Screen.Pixels()) << c.Why;
+        delete fresh;
+        App->ProcessMessages();
+    }
+}
+
 // --- Every page of the about window ---------------------------------------------
 
 class AboutPaintTest : public AboutWindowTest {

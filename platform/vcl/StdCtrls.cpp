@@ -83,7 +83,22 @@ void TMemo::LinesChanged()
 {
     TCanvas measure;
     measure.Font = Font();
-    std::vector<std::string> lines = DisplayLines(measure);
+    const std::vector<std::string>& source = m_Lines.Lines();
+    std::vector<std::string> lines;
+    bool asIs = false;
+    if (m_ShownValid && m_ShownAsIs && m_ShownKey == CurrentKey() && m_Shown.size() == source.size()) {
+        // Every line showed as it is, one row each: only the lines that changed
+        // need measuring, as long as each of them still shows as it is.
+        lines = m_Shown;
+        asIs = true;
+        for (size_t i = 0; i < source.size() && asIs; ++i)
+            if (source[i] != m_Shown[i]) {
+                asIs = ShowsAsIs(measure, source[i]);
+                lines[i] = source[i];
+            }
+    }
+    if (!asIs)
+        lines = DisplayLines(measure, asIs);
     if (!m_ShownValid || !(m_ShownKey == CurrentKey()) || lines.size() != m_Shown.size()) {
         Invalidate();
     } else {
@@ -117,6 +132,7 @@ void TMemo::LinesChanged()
         }
     }
     m_Shown = std::move(lines);
+    m_ShownAsIs = asIs;
     m_ShownValid = true;
     m_ShownKey = CurrentKey();
     m_ShownGeneration = m_Lines.Generation();
@@ -127,25 +143,39 @@ void TMemo::LayOut(TCanvas& canvas)
     const TLayoutKey key = CurrentKey();
     if (m_ShownValid && m_ShownKey == key && m_ShownGeneration == m_Lines.Generation())
         return;
-    m_Shown = DisplayLines(canvas);
+    m_Shown = DisplayLines(canvas, m_ShownAsIs);
     m_ShownValid = true;
     m_ShownKey = key;
     m_ShownGeneration = m_Lines.Generation();
 }
 
+bool TMemo::ShowsAsIs(TCanvas& canvas, const std::string& line) const
+{
+    // A line of one paragraph that fits is shown as it is, as wrapping would show it.
+    const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
+    return !m_WordWrap || line.empty() ||
+           (line.find_first_of("\r\n") == std::string::npos && canvas.TextWidth(line) <= ClientWidth() - 2 * margin);
+}
+
 std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const
+{
+    bool asIs = true;
+    return DisplayLines(canvas, asIs);
+}
+
+std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas, bool& asIs) const
 {
     const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
     int width = ClientWidth() - 2 * margin;
     std::vector<std::string> out;
     out.reserve(m_Lines.Lines().size());
+    asIs = true;
     for (const std::string& line : m_Lines.Lines()) {
-        // A line of one paragraph that fits is shown as it is, as wrapping would show it.
-        if (!m_WordWrap || line.empty() ||
-            (line.find_first_of("\r\n") == std::string::npos && canvas.TextWidth(line) <= width)) {
+        if (ShowsAsIs(canvas, line)) {
             out.push_back(line);
             continue;
         }
+        asIs = false;
         auto wrapped = TextLayout::Wrap(canvas, line, width, TextLayout::BreakLongWords);
         out.insert(out.end(), wrapped.begin(), wrapped.end());
     }

@@ -82,6 +82,10 @@ private:
     // Lays the lines out into m_Shown unless it already holds them as they are
     // now, in the current font, width and wrapping.
     void LayOut(TCanvas& canvas);
+    // True when the line shows unwrapped, on one row of its own.
+    bool ShowsAsIs(TCanvas& canvas, const std::string& line) const;
+    // DisplayLines, telling whether every line showed as it is.
+    std::vector<std::string> DisplayLines(TCanvas& canvas, bool& asIs) const;
 
     // What places the rows: m_Shown was laid out with these.
     struct TLayoutKey {
@@ -96,6 +100,7 @@ private:
     TStrings m_Lines;
     std::vector<std::string> m_Shown;  // the displayed lines as last laid out
     bool m_ShownValid = false;
+    bool m_ShownAsIs = false;  // each line of m_Shown is the line of m_Lines at its index
     TLayoutKey m_ShownKey;
     unsigned long long m_ShownGeneration = 0;  // of the lines m_Shown holds
     TBorderStyle m_BorderStyle = TBorderStyle::bsSingle;
