@@ -310,8 +310,21 @@ std::string CpuUsageLine(int K, double Percent)
         u = 100;
     char digits[32];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, u, std::chars_format::fixed, 2);
-    std::string number(digits, ec == std::errc() ? end : digits);
-    if (number.size() < 4)
-        number = PadText(number, " ", 4, false);
-    return "  CPU " + IntToStr(K) + " - " + PadText(number, " ", 6, false) + "%";
+    const size_t length = ec == std::errc() ? static_cast<size_t>(end - digits) : 0;
+    // Written into one buffer, as IntToStr and PadText would give it: the
+    // number right-aligned in six places (it has at most six: "100.00").
+    char line[64];
+    char* p = line;
+    auto put = [&p](const char* text, size_t n) {
+        std::memcpy(p, text, n);
+        p += n;
+    };
+    put("  CPU ", 6);
+    p = std::to_chars(p, line + 24, K).ptr;
+    put(" - ", 3);
+    for (size_t i = length; i < 6; ++i)
+        *p++ = ' ';
+    put(digits, std::min<size_t>(length, 6));
+    *p++ = '%';
+    return std::string(line, p);
 }
