@@ -1,13 +1,14 @@
 /* A bare SDL program for comparison: one borderless 430 x 568 window, one frame
- * presented; prints the milliseconds since the time given as its argument. */
+ * presented; prints "first frame <wall clock in ns>" as the program does with
+ * QUILLMERE_FIRST_FRAME set. */
 #include <SDL.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <time.h>
 
 int main(int argc, char** argv)
 {
-    long long start = argc > 1 ? atoll(argv[1]) : 0;
+    (void)argc;
+    (void)argv;
     /* The same window surface as the program's: the X server's shared image. */
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     SDL_UpdateWindowSurface(w);
     struct timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
-    printf("%.2f\n", (double)(t.tv_sec * 1000000000LL + t.tv_nsec - start) / 1e6);
+    printf("first frame %lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
     SDL_DestroyWindow(w);
     SDL_Quit();
     return 0;

@@ -1,10 +1,12 @@
 // The cost of one tick of the CPU usage page on this machine's processors: one
-// sample through the live /proc/stat source and every memo line, and its parts.
-#include <benchmark/benchmark.h>
-
+// sample through the live /proc/stat source and every memo line, and its parts;
+// the same tick on 256 and 1024 synthetic processors, to show that it grows
+// linearly, and the first sample of 1024.
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
+#include "bench/SyntheticStat.h"
 #include "platform/win32/PerfData.h"
 #include "platform/win32/SysInfo.h"
 #include "sysinfo/CpuUsage_U.h"
@@ -27,6 +29,42 @@ void BM_Tick(benchmark::State& state)
     CpuUsageUnitStop();
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
+
+// The tick on Arg processors whose figures change every tick (statistics made
+// beforehand, so the kernel's reading of /proc/stat is not in it).
+void BM_SamplerTick(benchmark::State& state)
+{
+    SyntheticStat stat(static_cast<int>(state.range(0)));
+    auto live = stat.Install();
+    CpuUsageUnitStart();
+    const int n = CountProcessors();
+    std::vector<std::string> lines(static_cast<size_t>(n) + 1);
+    for (auto _ : state) {
+        SampleCpuData();
+        for (int k = 1; k <= n; ++k)
+            lines[static_cast<size_t>(k)] = CpuUsageLine(k, ProcessorUsage(k - 1) * 100);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.counters["processors"] = n;
+    CpuUsageUnitStop();
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+}
+BENCHMARK(BM_SamplerTick)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// The unit's start and first sample on Arg processors: the buffer grows from
+// its first size to what the statistics need.
+void BM_FirstSample(benchmark::State& state)
+{
+    SyntheticStat stat(static_cast<int>(state.range(0)), 2);
+    auto live = stat.Install();
+    for (auto _ : state) {
+        CpuUsageUnitStart();
+        benchmark::DoNotOptimize(CountProcessors());
+        CpuUsageUnitStop();
+    }
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+}
+BENCHMARK(BM_FirstSample)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // The parts: reading /proc/stat, parsing and building the block, the walk.
 void BM_ReadProcStat(benchmark::State& state)
@@ -74,4 +112,10 @@ BENCHMARK(BM_Lines);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchRatio::Main(argc, argv,
+                            {{"BM_SamplerTick/1024", "BM_SamplerTick/256", 4.5, "sampler tick, 1024 against 256 processors"},
+                             {"BM_SamplerTick/1024", "", 400, "sampler tick on 1024 processors"},
+                             {"BM_FirstSample/1024", "", 0, "start and first sample on 1024 processors"}});
+}

@@ -1,17 +1,24 @@
-// Painting the about window: one full-window paint, one page step with the
-// pixels it presents, a CPU page tick, and one fall step of the game with the
+// Painting the about window: one full-window paint beside a copy of its frame,
+// one page step with the pixels it presents, one CPU page tick with its
+// repaint on fifteen processors whose figures change on every tick, beside the
+// tick's own sampling and formatting, and one fall step of the game with the
 // pixels it presents beside a full repaint of the game window.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "app/AboutUnit.h"
+#include "bench/RatioReporter.h"
+#include "bench/SyntheticStat.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
 
 namespace {
+
+constexpr int kProcessors = 15;
 
 struct Session {
     Session()
@@ -34,6 +41,22 @@ struct Session {
     std::unique_ptr<TApplication> app;
 };
 
+// The floor of a full-window paint: copying every pixel of the frame once.
+void FrameMemcpy(benchmark::State& state)
+{
+    Session s;
+    const TPixelBuffer& frame = AboutWindow->Frame();
+    std::vector<std::uint32_t> copy(frame.Pixels().size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), frame.Pixels().data(), copy.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = static_cast<double>(copy.size());
+}
+BENCHMARK(FrameMemcpy)->Unit(benchmark::kMicrosecond);
+
+// Every control of the welcome page painted into the whole frame, and presented.
 void FullWindowPaint(benchmark::State& state)
 {
     Session s;
@@ -61,16 +84,51 @@ void PageStep(benchmark::State& state)
 }
 BENCHMARK(PageStep)->Unit(benchmark::kMicrosecond);
 
-// One tick of the CPU page while it is shown: sample, lines, memo repaint.
+// The sampling and formatting of one tick alone, as Timer2Timer does them.
+void CpuTickSampling(benchmark::State& state)
+{
+    SyntheticStat stat(kProcessors);
+    auto live = stat.Install();
+    CpuUsageUnitStart();
+    const int n = CountProcessors();
+    std::vector<std::string> lines(static_cast<size_t>(n) + 1);
+    for (auto _ : state) {
+        SampleCpuData();
+        for (int k = 1; k <= n; ++k)
+            lines[static_cast<size_t>(k)] = CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.counters["processors"] = n;
+    CpuUsageUnitStop();
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
+}
+BENCHMARK(CpuTickSampling)->Unit(benchmark::kMicrosecond);
+
+// One tick of the CPU page while it is shown: sample, lines, the repaint of the
+// rows that changed and their present. Every tick changes every figure.
 void CpuPageTick(benchmark::State& state)
 {
-    Session s;
-    AboutWindow->Notebook1->SetPageIndex(2);
-    AboutWindow->PaintPending();
-    for (auto _ : state) {
-        AboutWindow->Timer2Timer(AboutWindow);
+    SyntheticStat stat(kProcessors);
+    auto live = stat.Install();
+    {
+        Session s;
+        AboutWindow->Notebook1->SetPageIndex(PageCpuUsage);
         AboutWindow->PaintPending();
+        auto* window = static_cast<THeadlessWindow*>(AboutWindow->NativeWindow());
+        long long pixels = 0, rows = 0;
+        for (auto _ : state) {
+            const long long before = window->PresentedPixels;
+            AboutWindow->Timer2Timer(AboutWindow);
+            AboutWindow->PaintPending();
+            pixels += window->PresentedPixels - before;
+            rows += static_cast<long long>(window->LastPresented.size());
+        }
+        const double ticks = static_cast<double>(state.iterations());
+        state.counters["processors"] = CountProcessors();
+        state.counters["presented_pixels_per_tick"] = static_cast<double>(pixels) / ticks;
+        state.counters["rects_per_tick"] = static_cast<double>(rows) / ticks;
     }
+    SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }
 BENCHMARK(CpuPageTick)->Unit(benchmark::kMicrosecond);
 
@@ -128,4 +186,10 @@ BENCHMARK(TetrisFallStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchRatio::Main(argc, argv,
+                            {{"FullWindowPaint", "FrameMemcpy", 3, "full-window paint against a copy of the frame"},
+                             {"CpuPageTick", "", 100, "one CPU tick with its repaint, 15 processors"},
+                             {"CpuPageTick", "CpuTickSampling", 0, "CPU tick with repaint against its sampling alone"}});
+}

@@ -3,6 +3,7 @@
 # showing the CPU Usage page, the slide puzzle, idle on the Tetris page, or
 # running a game there, at the desktop density DPI (Xft.dpi, 96 when not given).
 # Usage: bench/idle.sh [binary] [seconds] [welcome|cpu|slide|tetris|tetris-game] [dpi]
+# (uses $DISPLAY when it answers, otherwise a private Xvfb)
 set -euo pipefail
 BIN=$(readlink -f "${1:-build/release/quillmere}")
 SECONDS_IDLE=${2:-10}
@@ -12,7 +13,9 @@ SCALE=$(( DPI / 96 > 1 ? DPI / 96 : 1 ))
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 # At a higher density, a screen that holds the scaled window.
 [ "$SCALE" = 1 ] || export E2E_SCREEN=$((1024 * SCALE))x$((768 * SCALE))
-e2e_start_display
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  e2e_start_display
+fi
 [ "$DPI" = 96 ] || echo "Xft.dpi: $DPI" | xrdb -merge
 e2e_start_app "$BIN"
 eval "$(xdotool getwindowgeometry --shell "$WIN")"

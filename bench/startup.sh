@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
-# Time from process start to the first frame presented, for the program and for a
-# bare SDL program with one window of the same size, alternating in one run under
-# Xvfb. Usage: bench/startup.sh [build dir] [runs]
+# Time from the exec of the shipped program to its first presented frame, beside
+# a bare SDL program with one window of the same size, alternating in one run.
+# Both print the wall clock at their first frame; the start is the wall clock
+# read just before each is started, the same way for both.
+# Usage: bench/startup.sh [build dir] [runs]   (uses $DISPLAY when it answers,
+# otherwise a private Xvfb)
 set -euo pipefail
-BUILD=${1:-build/release}
+BUILD=$(readlink -f "${1:-build/release}")
 RUNS=${2:-20}
 . "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_start_display
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  e2e_start_display
+fi
+# The program keeps its settings file beside itself: run a copy in a scratch folder.
+E2E_TMP=$(mktemp -d)
+cp "$BUILD/quillmere" "$E2E_TMP/"
+# Milliseconds from start to the first frame the command reports.
+first_frame_ms() {
+  local start end
+  start=$(date +%s%N)
+  end=$(QUILLMERE_FIRST_FRAME=1 "$@" 2>/dev/null | awk '/^first frame / {print $3; exit}')
+  [ -n "$end" ] || e2e_fail "$1 reported no first frame"
+  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.2f\n", (b - a) / 1e6}'
+}
 ours=(); bare=()
 for i in $(seq 1 "$RUNS"); do
-  ours+=("$("$BUILD/bench_startup" "$(date +%s%N)")")
-  bare+=("$("$BUILD/bench_bare_sdl" "$(date +%s%N)")")
+  ours+=("$(first_frame_ms "$E2E_TMP/quillmere")")
+  bare+=("$(first_frame_ms "$BUILD/bench_bare_sdl")")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 m_ours=$(median "${ours[@]}"); m_bare=$(median "${bare[@]}")
-echo "first frame, median of $RUNS runs: quillmere ${m_ours} ms, bare SDL ${m_bare} ms, ratio $(awk -v a="$m_ours" -v b="$m_bare" 'BEGIN {printf "%.2f", a / b}')"
+echo "exec to first presented frame, median of $RUNS alternating runs: quillmere ${m_ours} ms, bare SDL ${m_bare} ms," \
+  "ratio $(awk -v a="$m_ours" -v b="$m_bare" 'BEGIN {printf "%.2f", a / b}') (goal at most 1.5)"

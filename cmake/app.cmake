@@ -1,11 +1,9 @@
-# Benchmarks of the window toolkit and the about window: painting, the time to
-# the first frame beside a bare SDL program, a game held at a level for its
-# processor time; the form description fuzzer.
+# Benchmarks of the window toolkit and the about window: painting, the bare
+# SDL program that bench/startup.sh times beside the shipped one, a game held
+# at a level for its processor time; the form description fuzzer.
 quillmere_benchmark(paint qunits qplatform)
 quillmere_fuzzer(form qplatform)
 if(NOT QUILLMERE_FUZZ)
-  add_executable(bench_startup ${CMAKE_SOURCE_DIR}/bench/startup_main.cpp)
-  target_link_libraries(bench_startup PRIVATE qunits qsdl)
   add_executable(bench_tetris_run ${CMAKE_SOURCE_DIR}/bench/tetris_run_main.cpp)
   # With the version block, so that its window is named as the program's.
   target_link_libraries(bench_tetris_run PRIVATE qunits qsdl qversion)

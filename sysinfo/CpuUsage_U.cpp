@@ -70,12 +70,19 @@ void ReadKernelCpuUsage(HKEY key)
 
 void SampleNT()
 {
-    // 1. Read the processor object, growing the buffer while the data does not fit.
+    // 1. Read the processor object, growing the buffer while the data does not fit:
+    // to the size the source names when it names a larger one, so that a large
+    // machine's first sample reads the statistics twice, not once per step; by
+    // one step otherwise. The buffer keeps its size for the next sample.
     DWORD type = 0;
     auto size = static_cast<DWORD>(State.BufferSize);
     LONG result = RegQueryValueExA(HKEY_PERFORMANCE_DATA, "238", nullptr, &type, State.DataBuffer.data(), &size);
     while (result == ERROR_MORE_DATA && State.BufferSize <= kMaxBufferSize - kBufferGrowth) {
-        State.BufferSize += kBufferGrowth;
+        const auto named = static_cast<long long>(size);
+        if (named > State.BufferSize && named <= kMaxBufferSize)
+            State.BufferSize = static_cast<int>((named + kBufferGrowth - 1) / kBufferGrowth * kBufferGrowth);
+        else
+            State.BufferSize += kBufferGrowth;
         State.DataBuffer.resize(static_cast<size_t>(State.BufferSize));
         size = static_cast<DWORD>(State.BufferSize);
         result = RegQueryValueExA(HKEY_PERFORMANCE_DATA, "238", nullptr, &type, State.DataBuffer.data(), &size);
@@ -182,6 +189,10 @@ TProcessorReading ReadProcessorData(const BYTE* Block, std::size_t Size, int Lim
     reading.InstanceCount = object.NumInstances;
     const int wanted = Limit < 0 ? object.NumInstances : std::min(Limit, object.NumInstances);
     ULONGLONG instanceAt = objectStart + object.DefinitionLength;
+    // No more instances fit in the object than records of the smallest size.
+    const ULONGLONG room = instanceAt < objectEnd ? objectEnd - instanceAt : 0;
+    reading.Values.reserve(static_cast<size_t>(std::min<ULONGLONG>(
+        static_cast<ULONGLONG>(std::max(wanted, 0)), room / (sizeof(PERF_INSTANCE_DEFINITION) + sizeof(PERF_COUNTER_BLOCK)))));
     for (int i = 0; i < wanted; ++i) {
         PERF_INSTANCE_DEFINITION instance{};
         if (!ReadRecord(Block, instanceAt, objectEnd, instance) || instance.ByteLength < sizeof instance)
@@ -299,8 +310,21 @@ std::string CpuUsageLine(int K, double Percent)
         u = 100;
     char digits[32];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, u, std::chars_format::fixed, 2);
-    std::string number(digits, ec == std::errc() ? end : digits);
-    if (number.size() < 4)
-        number = PadText(number, " ", 4, false);
-    return "  CPU " + IntToStr(K) + " - " + PadText(number, " ", 6, false) + "%";
+    const size_t length = ec == std::errc() ? static_cast<size_t>(end - digits) : 0;
+    // Written into one buffer, as IntToStr and PadText would give it: the
+    // number right-aligned in six places (it has at most six: "100.00").
+    char line[64];
+    char* p = line;
+    auto put = [&p](const char* text, size_t n) {
+        std::memcpy(p, text, n);
+        p += n;
+    };
+    put("  CPU ", 6);
+    p = std::to_chars(p, line + 24, K).ptr;
+    put(" - ", 3);
+    for (size_t i = length; i < 6; ++i)
+        *p++ = ' ';
+    put(digits, std::min<size_t>(length, 6));
+    *p++ = '%';
+    return std::string(line, p);
 }

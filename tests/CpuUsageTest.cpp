@@ -422,12 +422,12 @@ TEST_F(CpuUsageNT, IndexOutOfBoundsNamesTheIndex)
     EXPECT_EQ(MessageOf([] { ProcessorUsage(2); }), "(no error)");
 }
 
-TEST_F(CpuUsageNT, BufferGrowsFrom8192By4096AndKeepsItsSize)
+TEST_F(CpuUsageNT, BufferGrowsFrom8192ToTheSizeTheSourceNamesInOneStepAndKeepsIt)
 {
     Perf->Needed = 20000;
     Perf->Blocks = {ProcessorBlock({0, 0}, At(10)), ProcessorBlock({10000000, 0}, At(11))};
     SampleCpuData();
-    EXPECT_EQ(Perf->Offered, (std::vector<DWORD>{8192, 12288, 16384, 20480}));
+    EXPECT_EQ(Perf->Offered, (std::vector<DWORD>{8192, 20480}));
     Perf->Offered.clear();
     SampleCpuData();
     EXPECT_EQ(Perf->Offered, (std::vector<DWORD>{20480}));

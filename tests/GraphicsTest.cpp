@@ -428,6 +428,33 @@ TEST(CanvasPictures, DrawCopiesTransparentSkipsStretchPicksNearest)
                                   "o??..\n");
 }
 
+// A transparent picture that changes after it was drawn draws as it now is,
+// however it changed: through a canvas kept from before, a pixel, a copy, or
+// another colour left out.
+TEST(CanvasPictures, TransparentPictureDrawsItsCurrentPixels)
+{
+    TBitmap picture(3, 1);
+    TCanvas& kept = picture.Canvas();
+    kept.Brush.Color = clRed;
+    kept.FillRect({0, 0, 3, 1});
+    kept.SetPixel(1, 0, clBlack);
+    auto drawn = [&](std::uint32_t transparent) {
+        Surface s(3, 1);
+        s.Canvas.DrawTransparent(0, 0, picture, transparent);
+        return Picture(s.Buffer);
+    };
+    EXPECT_EQ(drawn(kBrush), ".#.\n");
+    kept.SetPixel(2, 0, clBlack);
+    EXPECT_EQ(drawn(kBrush), ".##\n") << "drawn on through a kept canvas";
+    picture.Pixels().SetPixel(1, 0, kBrush);
+    EXPECT_EQ(drawn(kBrush), "..#\n") << "a pixel set";
+    EXPECT_EQ(drawn(kPen), "oo.\n") << "another colour left out";
+    TBitmap other(3, 1);
+    other.Pixels().Fill({0, 0, 1, 1}, kPen);
+    picture = other;
+    EXPECT_EQ(drawn(kBack), "#..\n") << "a copy assigned";
+}
+
 TEST(Bitmap, CopiesAreDeepAndResizeKeepsTheSharedPart)
 {
     TBitmap a(3, 2);

@@ -92,13 +92,21 @@ TEST(ProcessorIdleCounters, NumbersWithGapsKeepTheirPlacesAndNewcomersComeLast)
     EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5}));
     EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{32 * kTick, 20 * kTick, 10 * kTick})) << "since boot";
 
-    // cpu5's fields did not move: its second is carried over, not guessed.
+    // cpu5's fields did not move: no time accounted, so the second counts as idle.
     counters.Update(ParseProcStat(StatText({{1, 7}, {0, 40, 2}, {2, 25}, {5, 10}})), 2 * kSecond);
     EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5, 1}));
     EXPECT_EQ(IdleOf(counters),
-              (std::vector<ULONGLONG>{32 * kTick + kSecond, 20 * kTick + kSecond, 10 * kTick, 7 * kTick}));
+              (std::vector<ULONGLONG>{32 * kTick + kSecond, 20 * kTick + kSecond, 10 * kTick + kSecond, 7 * kTick}));
     counters.Update(ParseProcStat(StatText({{1, 7}, {0, 40, 2}, {2, 25}, {5, 12, 0, 2}})), 3 * kSecond);
-    EXPECT_EQ(IdleOf(counters)[2], 10 * kTick + kSecond) << "two seconds, half of them idle";
+    EXPECT_EQ(IdleOf(counters)[2], 10 * kTick + kSecond + kSecond / 2) << "one second, half of it idle";
+
+    // Lines out of order and a newcomer between known numbers still match by number.
+    counters.Update(ParseProcStat(StatText({{5, 14, 0, 2}, {3, 1}, {2, 25, 0, 100}, {1, 7, 0, 100}, {0, 140, 2}})),
+                    4 * kSecond);
+    EXPECT_EQ(CpusOf(counters), (std::vector<int>{0, 2, 5, 1, 3}));
+    EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{32 * kTick + 3 * kSecond, 20 * kTick + 2 * kSecond,
+                                                        10 * kTick + 2 * kSecond + kSecond / 2, 7 * kTick + kSecond,
+                                                        kTick}));
 }
 
 TEST(ProcessorIdleCounters, TheIdleShareOfTheAccountedTimeTimesTheElapsedTime)
@@ -111,10 +119,10 @@ TEST(ProcessorIdleCounters, TheIdleShareOfTheAccountedTimeTimesTheElapsedTime)
         {1000, 50, 0, 105000000, "since boot"},
         {1030, 40, 30, 110000000, "iowait steps back: its change is 0, idle's 30 of 60"},
         {1030, 45, 45, 112500000, "5 idle of 20"},
-        {1020, 45, 45, 112500000, "idle steps back and nothing else moves: the second waits"},
-        {1030, 45, 55, 122500000, "half of the two seconds"},
-        {1130, 45, 55, 132500000, "all idle"},
-        {1130, 45, 655, 132500000, "all busy"},
+        {1020, 45, 45, 122500000, "idle steps back and nothing else moves: nothing accounted, idle"},
+        {1030, 45, 55, 127500000, "half of the second"},
+        {1130, 45, 55, 137500000, "all idle"},
+        {1130, 45, 655, 137500000, "all busy"},
     };
     ULONGLONG now = kSecond;
     for (const auto& s : steps) {
@@ -300,6 +308,14 @@ TEST(PerformanceDataSource, TheSamplerReadsBusyIdleAndOfflineProcessors)
     const double expected[] = {1.0, 0.0, 0.0, 0.2};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(ProcessorUsage(i), expected[i], 1e-12) << "processor " << i;
+
+    // A millisecond later no counter has moved (the kernel counts in ticks): no
+    // time accounted reads as idle, not as fully busy.
+    m.Now = At(12, 1);
+    SampleCpuData();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ProcessorUsage(i), 0.0) << "processor " << i;
+
 }
 
 // ---------------------------------------------------------------------------

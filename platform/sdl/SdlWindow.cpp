@@ -1,6 +1,10 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/DisplayScale.h"
@@ -8,7 +12,25 @@
 
 namespace {
 SdlWindow* g_PointerGrab = nullptr;
+
+// For start-up measurement: with QUILLMERE_FIRST_FRAME set in the environment,
+// the first frame presented in a shown window prints the wall clock
+// ("first frame <ns since the epoch>") and asks the program to quit.
+void ReportFirstFrame()
+{
+    static bool reported = false;
+    if (reported || !std::getenv("QUILLMERE_FIRST_FRAME"))
+        return;
+    reported = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
 }
+} // namespace
 
 SdlCursors::~SdlCursors()
 {
@@ -141,7 +163,10 @@ void SdlWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
             continue;
         }
         auto* dst = static_cast<Uint8*>(surface->pixels) + r.Top * surface->pitch;
-        if (direct) {
+        if (direct && r.Width() == frame.Width() && surface->pitch == frame.Width() * 4) {
+            // Whole rows lie end to end in both: one copy.
+            std::memcpy(dst, frame.Row(r.Top), static_cast<size_t>(surface->pitch) * static_cast<size_t>(r.Height()));
+        } else if (direct) {
             for (int y = r.Top; y < r.Bottom; ++y, dst += surface->pitch)
                 std::memcpy(reinterpret_cast<Uint32*>(dst) + r.Left, frame.Row(y) + r.Left,
                             static_cast<size_t>(r.Width()) * 4);
@@ -152,8 +177,11 @@ void SdlWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
         }
     }
     SDL_UnlockSurface(surface);
-    if (!update.empty())
+    if (!update.empty()) {
         SDL_UpdateWindowSurfaceRects(m_Window, update.data(), static_cast<int>(update.size()));
+        if (m_Visible)
+            ReportFirstFrame();
+    }
 }
 
 void SdlWindow::SetCursor(TCursor cursor)

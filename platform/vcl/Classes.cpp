@@ -130,6 +130,7 @@ void TStrings::EndUpdate()
 
 void TStrings::Changed()
 {
+    ++m_Generation;
     if (m_UpdateCount > 0) {
         m_ChangedInUpdate = true;
         return;

@@ -59,6 +59,9 @@ public:
     std::function<void()> OnChange;
 
     const std::vector<std::string>& Lines() const { return m_Lines; }
+    // Counts the changes, inside an update too, so that a cache of what the
+    // lines look like can tell whether it is still theirs.
+    unsigned long long Generation() const { return m_Generation; }
 
     // A memo's lines: its text ends with a line break, after which the edit
     // control keeps one more, empty line; writing to that line (index Count)
@@ -70,6 +73,7 @@ private:
 
     std::vector<std::string> m_Lines;
     int m_UpdateCount = 0;
+    unsigned long long m_Generation = 0;
     bool m_ChangedInUpdate = false;
     bool m_WritableEndLine = false;
 };

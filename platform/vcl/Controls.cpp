@@ -225,6 +225,17 @@ void TControl::Invalidate()
         form->InvalidateRect(r);
 }
 
+void TControl::InvalidatePart(const TRect& part)
+{
+    TForm* form = TopLevelForm();
+    if (!form)
+        return;
+    const TRect at = RectInForm();
+    TRect r = part.Offset(at.Left, at.Top).Intersect(VisibleRectInForm());
+    if (!r.IsEmpty())
+        form->InvalidateRect(r);
+}
+
 void TControl::Repaint()
 {
     Invalidate();

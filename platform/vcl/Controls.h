@@ -97,6 +97,8 @@ public:
 
     // Marks the control's visible area for the next paint cycle.
     void Invalidate();
+    // Marks the part r (in the control's coordinates) of its visible area.
+    void InvalidatePart(const TRect& r);
     // Paints what is marked now and shows it, without waiting for the loop.
     void Repaint();
 
@@ -114,6 +116,9 @@ public:
     virtual bool IsWindowed() const { return false; }
     // The control's look; the canvas is in its coordinates and clipped.
     virtual void Paint(TCanvas& canvas) { (void)canvas; }
+    // True when Paint covers every pixel of the control's bounds, so that what
+    // lies beneath it need not be painted where it shows.
+    virtual bool Opaque() const { return false; }
 
     // Entry points of the form's input dispatch: each calls the protected hook.
     void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) { MouseDown(button, shift, x, y); }

@@ -90,6 +90,17 @@ void TImage::Paint(TCanvas& canvas)
         canvas.Draw(x, y, m_Picture);
 }
 
+bool TImage::Opaque() const
+{
+    if (m_Picture.Empty() || m_Transparent)
+        return false;
+    if (m_Stretch)
+        return true;
+    const int x = m_Center ? (Width() - m_Picture.Width()) / 2 : 0;
+    const int y = m_Center ? (Height() - m_Picture.Height()) / 2 : 0;
+    return x <= 0 && y <= 0 && x + m_Picture.Width() >= Width() && y + m_Picture.Height() >= Height();
+}
+
 // --- TTimer ------------------------------------------------------------------
 
 namespace {

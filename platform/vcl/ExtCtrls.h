@@ -20,6 +20,7 @@ public:
     void SetAlignment(TAlignment a) { m_Alignment = a; Invalidate(); }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
 private:
     TBevelCut m_BevelOuter = TBevelCut::bvRaised;
@@ -52,6 +53,7 @@ public:
     void SetAutoSize(bool v);
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override;
 
 private:
     TBitmap m_Picture;
@@ -96,6 +98,7 @@ public:
     explicit TPage(TComponent* owner);
     const char* ClassName() const override { return "TPage"; }
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 };
 
 // Pages stacked on top of each other, one shown at a time.
@@ -116,6 +119,7 @@ public:
 
     TNotifyEvent OnPageChanged;
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
 private:
     int m_PageIndex = -1;

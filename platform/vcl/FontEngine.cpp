@@ -578,13 +578,18 @@ std::unique_ptr<FaceSize> Engine::NoFont(int height)
 
 // --- Drawing -------------------------------------------------------------------
 
+// Each channel is (src * cover + dst * (255 - cover) + 127) / 255. Red and blue
+// are worked in one word, 16 bits apart: no sum reaches 65,536, so neither
+// spills into the other, and (t + (t >> 8)) >> 8 with t = x + 128 divides by
+// 255 with that rounding for every x up to 255 * 255.
 inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t cover)
 {
     const std::uint32_t inv = 255 - cover;
-    const std::uint32_t r = (((src >> 16) & 0xFF) * cover + ((dst >> 16) & 0xFF) * inv + 127) / 255;
-    const std::uint32_t g = (((src >> 8) & 0xFF) * cover + ((dst >> 8) & 0xFF) * inv + 127) / 255;
-    const std::uint32_t b = ((src & 0xFF) * cover + (dst & 0xFF) * inv + 127) / 255;
-    return (r << 16) | (g << 8) | b;
+    std::uint32_t rb = (src & 0xFF00FFu) * cover + (dst & 0xFF00FFu) * inv + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = ((src >> 8) & 0xFFu) * cover + ((dst >> 8) & 0xFFu) * inv + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    return rb | (g << 8);
 }
 
 void BlitGlyph(TPixelBuffer& target, const TRect& clip, int gx, int gy, const Glyph& g, std::uint32_t rgb)

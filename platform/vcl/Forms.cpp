@@ -309,7 +309,7 @@ TCanvas& TForm::Canvas()
         TRect r = RectInForm();
         m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, VisibleRectInForm());
     } else {
-        m_Canvas->SetTarget(nullptr, {0, 0}, {});
+        m_Canvas->SetTarget(nullptr, {0, 0}, TRect{});
     }
     return *m_Canvas;
 }
@@ -331,7 +331,7 @@ void TForm::Paint(TCanvas& canvas)
     if (OnPaint) {
         // OnPaint draws on the form's canvas, clipped as this paint is.
         TCanvas& formCanvas = Canvas();
-        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.Clip());
+        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
         m_InOnPaint = true;
         Application->SafeCall([&] { OnPaint(this); });
         m_InOnPaint = false;
@@ -340,29 +340,56 @@ void TForm::Paint(TCanvas& canvas)
 
 // Children are painted after their parent, clipped to it: graphic controls
 // first, in z-order, then windowed controls, in z-order, as windowed children
-// are windows above their parent's own drawing.
-void TForm::PaintControl(TControl* control, const TRect& clip, TPoint origin)
+// are windows above their parent's own drawing. With child clipping, an opaque
+// child takes its rectangle out of the clip of its parent and of every child
+// painted before it, so each pixel is filled by the one control that shows there
+// and by the transparent ones above it.
+void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
 {
     if (!control->Visible())
         return;
-    TRect r = TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Intersect(clip);
-    if (r.IsEmpty())
+    TRegion region = clip.Intersect(TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()));
+    if (region.IsEmpty())
         return;
-    {
-        TCanvas canvas(&m_Frame, origin, r);
+    // The children that show in the region, in paint order, on the scratch
+    // stack shared by every level of this walk.
+    const size_t base = m_PaintStack.size();
+    if (auto* parent = dynamic_cast<TWinControl*>(control)) {
+        const TRect reach = region.Bounds();
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                TControl* child = parent->Controls(i);
+                if (!child->Visible() || child->IsWindowed() != (pass == 1))
+                    continue;
+                const TRect bounds =
+                    TRect::FromBounds(origin.X + child->Left(), origin.Y + child->Top(), child->Width(), child->Height());
+                if (!bounds.Intersect(reach).IsEmpty())
+                    m_PaintStack.push_back({child, bounds, {}});
+            }
+    }
+    // Walking down from the topmost child, each one is clipped to what the
+    // opaque children above it leave; what is left at the end is the parent's.
+    for (size_t k = m_PaintStack.size(); k-- > base;) {
+        TPaintItem& item = m_PaintStack[k];
+        item.Clip = region.Intersect(item.Bounds);
+        if (m_ChildClipping == TChildClipping::ccClip && item.Control->Opaque())
+            region.Subtract(item.Bounds);
+    }
+    if (!region.IsEmpty()) {
+        TCanvas canvas(&m_Frame, origin, region);
         canvas.Font = control->Font();
         canvas.Brush.Color = control->Color();
         control->Paint(canvas);
     }
-    auto* parent = dynamic_cast<TWinControl*>(control);
-    if (!parent)
-        return;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < parent->ControlCount(); ++i) {
-            TControl* child = parent->Controls(i);
-            if (child->IsWindowed() == (pass == 1))
-                PaintControl(child, r, {origin.X + child->Left(), origin.Y + child->Top()});
-        }
+    // A child's walk pushes on the stack and takes its items off again, so the
+    // stack may move: each item is taken by value.
+    const size_t end = m_PaintStack.size();
+    for (size_t k = base; k < end; ++k) {
+        const TPaintItem item = m_PaintStack[k];
+        if (!item.Clip.IsEmpty())
+            PaintControl(item.Control, item.Clip, {item.Bounds.Left, item.Bounds.Top});
+    }
+    m_PaintStack.resize(base);
 }
 
 void TForm::PaintPending()
@@ -377,10 +404,11 @@ void TForm::PaintPending()
     if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
         return;
     m_Painting = true;
+    m_PaintStack.clear();
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
     for (const TRect& r : rects)
-        PaintControl(this, r, {0, 0});
+        PaintControl(this, TRegion(r), {0, 0});
     // Drawn rectangles that a repainted one covers need no second present.
     for (const TRect& d : m_DrawnOutsidePaint) {
         bool covered = false;

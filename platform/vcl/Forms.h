@@ -18,6 +18,10 @@ enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWind
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
+// How the paint cycle treats opaque children: ccClip leaves out what they cover;
+// ccOverdraw paints every control in full beneath them (the reference the
+// clipped paint must match to the pixel).
+enum class TChildClipping { ccClip, ccOverdraw };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
@@ -86,6 +90,8 @@ public:
     void PaintPending();
     const TPixelBuffer& Frame() const { return m_Frame; }
     TNativeWindow* NativeWindow() const { return m_Native.get(); }
+    TChildClipping ChildClipping() const { return m_ChildClipping; }
+    void SetChildClipping(TChildClipping clipping) { m_ChildClipping = clipping; }
     // The pixels presented since the window was created, for measurement.
     long long PresentedPixels() const { return m_PresentedPixels; }
     // Screen position of the client area's top-left corner.
@@ -99,6 +105,7 @@ public:
     TControl* CaptureControl() const { return m_Capture; }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
 protected:
     // Reads the form description named by the resource and builds the controls,
@@ -124,7 +131,7 @@ private:
     [[noreturn]] void ThrowWrongClass(const char* name);
     void CreateNativeWindow();
     void ApplyPosition();
-    void PaintControl(TControl* control, const TRect& clip, TPoint origin);
+    void PaintControl(TControl* control, const TRegion& clip, TPoint origin);
     void DeliverKey(const TNativeEvent& event);
 
     TFormBorderStyle m_BorderStyle = TFormBorderStyle::bsSizeable;
@@ -140,7 +147,16 @@ private:
     std::vector<TRect> m_Dirty;
     // What the form's canvas drew outside a paint cycle, to be presented as is.
     std::vector<TRect> m_DrawnOutsidePaint;
+    // The paint walk's children still to paint, with their clips, one stretch
+    // of it for each control being painted.
+    struct TPaintItem {
+        TControl* Control = nullptr;
+        TRect Bounds;   // in frame coordinates
+        TRegion Clip;
+    };
+    std::vector<TPaintItem> m_PaintStack;
     long long m_PresentedPixels = 0;
+    TChildClipping m_ChildClipping = TChildClipping::ccClip;
     bool m_Painting = false;
     bool m_InOnPaint = false; // OnPaint runs: its canvas keeps the paint's clip
     bool m_Created = false;

@@ -22,6 +22,7 @@ TPixelBuffer::TPixelBuffer(int width, int height, std::uint32_t fill) { Resize(w
 
 void TPixelBuffer::Resize(int width, int height, std::uint32_t fill)
 {
+    Touch();
     m_Width = std::max(0, width);
     m_Height = std::max(0, height);
     if (m_Width == 0 || m_Height == 0)
@@ -40,7 +41,7 @@ void TPixelBuffer::SetPixel(int x, int y, std::uint32_t rgb)
 {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return;
-    Row(y)[x] = rgb;
+    Row(y)[x] = rgb;  // Row marks the change
 }
 
 void TPixelBuffer::Fill(const TRect& r, std::uint32_t rgb)
@@ -48,6 +49,7 @@ void TPixelBuffer::Fill(const TRect& r, std::uint32_t rgb)
     const TRect c = r.Intersect({0, 0, m_Width, m_Height});
     if (c.IsEmpty())
         return;
+    Touch();
     for (int y = c.Top; y < c.Bottom; ++y) {
         std::uint32_t* row = Row(y);
         std::fill(row + c.Left, row + c.Right, rgb);
@@ -87,14 +89,34 @@ inline void FillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t rgb)
 
 TCanvas::TCanvas(TPixelBuffer* target, TPoint origin, TRect clip) { SetTarget(target, origin, clip); }
 
-void TCanvas::SetTarget(TPixelBuffer* target, TPoint origin, TRect clip)
+TCanvas::TCanvas(TPixelBuffer* target, TPoint origin, const TRegion& clip) { SetTarget(target, origin, clip); }
+
+void TCanvas::SetTarget(TPixelBuffer* target, TPoint origin, TRect clip) { SetTarget(target, origin, TRegion(clip)); }
+
+void TCanvas::SetTarget(TPixelBuffer* target, TPoint origin, const TRegion& clip)
 {
     m_Target = target;
     m_Origin = origin;
-    m_Clip = clip;
+    m_Region = clip;
+    m_Clip = clip.Bounds();
 }
 
-// The part of the target that drawing may touch: the clip inside the buffer.
+// The rectangles are disjoint and each primitive decides every pixel on its own,
+// so drawing once per rectangle gives the pixels of one draw clipped to the union.
+template <class F>
+void TCanvas::ForEachClip(F&& f) const
+{
+    if (!m_Target)
+        return;
+    const TRect buffer{0, 0, m_Target->Width(), m_Target->Height()};
+    for (const TRect& r : m_Region.Rects()) {
+        const TRect clip = r.Intersect(buffer);
+        if (!clip.IsEmpty())
+            f(clip);
+    }
+}
+
+// The part of the target that drawing may touch: the clip's bounds inside the buffer.
 TRect TCanvas::DrawableRect() const
 {
     if (!m_Target)
@@ -117,41 +139,40 @@ void TCanvas::LineTo(int x, int y)
 {
     const TPoint from = m_PenPos;
     m_PenPos = {x, y};
-    const TRect clip = DrawableRect();
-    if (clip.IsEmpty())
-        return;
     const std::uint32_t rgb = ColorToPixel(Pen.Color);
     const int x0 = from.X + m_Origin.X, y0 = from.Y + m_Origin.Y;
     const int x1 = x + m_Origin.X, y1 = y + m_Origin.Y;
     const int reach = Pen.Width > 1 ? Pen.Width / 2 + 1 : 0;
     Drawn({std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + 1 + reach,
            std::max(y0, y1) + 1 + reach});
-    if (Pen.Width > 1) {
-        StrokeSegment(clip, x0, y0, x1, y1, Pen.Width, rgb);
-        return;
-    }
-    // Nothing to do when the whole line's box misses the clip.
-    if (std::max(x0, x1) < clip.Left || std::min(x0, x1) >= clip.Right || std::max(y0, y1) < clip.Top ||
-        std::min(y0, y1) >= clip.Bottom)
-        return;
-    // Bresenham, leaving out the end point.
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int px = x0, py = y0;
-    while (px != x1 || py != y1) {
-        if (clip.Contains(px, py))
-            m_Target->Row(py)[px] = rgb;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
+    ForEachClip([&](const TRect& clip) {
+        if (Pen.Width > 1) {
+            StrokeSegment(clip, x0, y0, x1, y1, Pen.Width, rgb);
+            return;
         }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
+        // Nothing to do when the whole line's box misses the clip.
+        if (std::max(x0, x1) < clip.Left || std::min(x0, x1) >= clip.Right || std::max(y0, y1) < clip.Top ||
+            std::min(y0, y1) >= clip.Bottom)
+            return;
+        // Bresenham, leaving out the end point.
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        int px = x0, py = y0;
+        while (px != x1 || py != y1) {
+            if (clip.Contains(px, py))
+                m_Target->Row(py)[px] = rgb;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                px += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                py += sy;
+            }
         }
-    }
+    });
 }
 
 // A stroke of the given width with round ends from (x0, y0) to (x1, y1), in
@@ -222,13 +243,26 @@ void TCanvas::FillRect(const TRect& r)
 {
     if (Brush.Style == TBrushStyle::Clear)
         return;
-    const TRect c = r.Offset(m_Origin.X, m_Origin.Y).Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    Drawn(c);
+    const TRect box = r.Offset(m_Origin.X, m_Origin.Y);
+    Drawn(box);
     const std::uint32_t rgb = ColorToPixel(Brush.Color);
-    for (int y = c.Top; y < c.Bottom; ++y)
-        FillSpan(m_Target->Row(y), c.Left, c.Right, rgb);
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = box.Intersect(clip);
+        if (c.IsEmpty())
+            return;
+        const int width = c.Width();
+        std::uint32_t* row = m_Target->Row(c.Top) + c.Left;
+        const auto stride = static_cast<std::ptrdiff_t>(m_Target->Width());
+        if (width <= 4) {
+            // Bevels and frames: columns a pixel or two wide, not worth a fill call a row.
+            for (int y = c.Top; y < c.Bottom; ++y, row += stride)
+                for (int i = 0; i < width; ++i)
+                    row[i] = rgb;
+            return;
+        }
+        for (int y = c.Top; y < c.Bottom; ++y, row += stride)
+            std::fill(row, row + width, rgb);
+    });
 }
 
 void TCanvas::FrameRect(const TRect& r)
@@ -277,8 +311,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
     if (y2 < y1)
         std::swap(y1, y2);
-    const TRect clip = DrawableRect();
-    if (x2 - x1 < 1 || y2 - y1 < 1 || clip.IsEmpty())
+    if (x2 - x1 < 1 || y2 - y1 < 1)
         return;
     x1 += m_Origin.X;
     x2 += m_Origin.X;
@@ -297,28 +330,30 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const std::uint32_t pen = ColorToPixel(Pen.Color);
     Drawn({x1 - w, y1 - w, x2 + w, y2 + w});
 
-    const int top = std::max(clip.Top, y1 - w / 2 - 1);
-    const int bottom = std::min(clip.Bottom, y2 + w / 2 + 1);
-    for (int py = top; py < bottom; ++py) {
-        std::uint32_t* row = m_Target->Row(py);
-        const double dy = py - cy;
-        int lo, hi;
-        if (fill) {
-            EllipseRowSpan(cx, a + 0.5, b + 0.5, dy, false, lo, hi);
-            FillSpan(row, std::max(lo, clip.Left), std::min(hi + 1, clip.Right), brush);
+    ForEachClip([&](const TRect& clip) {
+        const int top = std::max(clip.Top, y1 - w / 2 - 1);
+        const int bottom = std::min(clip.Bottom, y2 + w / 2 + 1);
+        for (int py = top; py < bottom; ++py) {
+            std::uint32_t* row = m_Target->Row(py);
+            const double dy = py - cy;
+            int lo, hi;
+            if (fill) {
+                EllipseRowSpan(cx, a + 0.5, b + 0.5, dy, false, lo, hi);
+                FillSpan(row, std::max(lo, clip.Left), std::min(hi + 1, clip.Right), brush);
+            }
+            int olo, ohi, ilo, ihi;
+            EllipseRowSpan(cx, a + half, b + half, dy, false, olo, ohi);
+            if (olo > ohi)
+                continue;
+            EllipseRowSpan(cx, a - half, b - half, dy, true, ilo, ihi);
+            if (ilo > ihi) {
+                FillSpan(row, std::max(olo, clip.Left), std::min(ohi + 1, clip.Right), pen);
+            } else {
+                FillSpan(row, std::max(olo, clip.Left), std::min(ilo, clip.Right), pen);
+                FillSpan(row, std::max(ihi + 1, clip.Left), std::min(ohi + 1, clip.Right), pen);
+            }
         }
-        int olo, ohi, ilo, ihi;
-        EllipseRowSpan(cx, a + half, b + half, dy, false, olo, ohi);
-        if (olo > ohi)
-            continue;
-        EllipseRowSpan(cx, a - half, b - half, dy, true, ilo, ihi);
-        if (ilo > ihi) {
-            FillSpan(row, std::max(olo, clip.Left), std::min(ohi + 1, clip.Right), pen);
-        } else {
-            FillSpan(row, std::max(olo, clip.Left), std::min(ilo, clip.Right), pen);
-            FillSpan(row, std::max(ihi + 1, clip.Left), std::min(ohi + 1, clip.Right), pen);
-        }
-    }
+    });
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -330,44 +365,44 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 - x1 < 1 || y2 - y1 < 1)
         return;
     FillRect({x1, y1, x2, y2});
-    const TRect clip = DrawableRect();
-    if (clip.IsEmpty())
-        return;
     const std::uint32_t pen = ColorToPixel(Pen.Color);
     const int l = x1 + m_Origin.X, t = y1 + m_Origin.Y;
     const int r = x2 - 1 + m_Origin.X, b = y2 - 1 + m_Origin.Y;
     const int reach = Pen.Width / 2 + 1;
     Drawn({l - reach, t - reach, r + 1 + reach, b + 1 + reach});
-    if (Pen.Width <= 1) {
-        auto span = [&](int y, int from, int to) {  // [from, to] inclusive
-            if (y < clip.Top || y >= clip.Bottom)
-                return;
-            FillSpan(m_Target->Row(y), std::max(from, clip.Left), std::min(to + 1, clip.Right), pen);
-        };
-        span(t, l, r);
-        span(b, l, r);
-        for (int y = t + 1; y < b; ++y) {
-            span(y, l, l);
-            span(y, r, r);
+    ForEachClip([&](const TRect& clip) {
+        if (Pen.Width <= 1) {
+            auto span = [&](int y, int from, int to) {  // [from, to] inclusive
+                if (y < clip.Top || y >= clip.Bottom)
+                    return;
+                FillSpan(m_Target->Row(y), std::max(from, clip.Left), std::min(to + 1, clip.Right), pen);
+            };
+            span(t, l, r);
+            span(b, l, r);
+            for (int y = std::max(t + 1, clip.Top); y < std::min(b, clip.Bottom); ++y) {
+                span(y, l, l);
+                span(y, r, r);
+            }
+            return;
         }
-        return;
-    }
-    StrokeSegment(clip, l, t, r, t, Pen.Width, pen);
-    StrokeSegment(clip, r, t, r, b, Pen.Width, pen);
-    StrokeSegment(clip, r, b, l, b, Pen.Width, pen);
-    StrokeSegment(clip, l, b, l, t, Pen.Width, pen);
+        StrokeSegment(clip, l, t, r, t, Pen.Width, pen);
+        StrokeSegment(clip, r, t, r, b, Pen.Width, pen);
+        StrokeSegment(clip, r, b, l, b, Pen.Width, pen);
+        StrokeSegment(clip, l, b, l, t, Pen.Width, pen);
+    });
 }
 
 // --- TCanvas: text ------------------------------------------------------------
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
-    DrawTextClipped(DrawableRect(), x, y, text);
+    ForEachClip([&](const TRect& clip) { DrawTextClipped(clip, x, y, text); });
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text)
 {
-    DrawTextClipped(r.Offset(m_Origin.X, m_Origin.Y).Intersect(DrawableRect()), x, y, text);
+    const TRect box = r.Offset(m_Origin.X, m_Origin.Y);
+    ForEachClip([&](const TRect& clip) { DrawTextClipped(box.Intersect(clip), x, y, text); });
 }
 
 void TCanvas::DrawTextClipped(const TRect& clip, int x, int y, const std::string& text)
@@ -404,31 +439,41 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
 {
     const TPixelBuffer& src = bitmap.Pixels();
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    const TRect c = TRect::FromBounds(bx, by, src.Width(), src.Height()).Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    Drawn(c);
-    for (int row = c.Top; row < c.Bottom; ++row) {
-        const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
-        std::memcpy(m_Target->Row(row) + c.Left, s, static_cast<size_t>(c.Width()) * sizeof(std::uint32_t));
-    }
+    const TRect box = TRect::FromBounds(bx, by, src.Width(), src.Height());
+    Drawn(box);
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = box.Intersect(clip);
+        for (int row = c.Top; row < c.Bottom; ++row) {
+            const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
+            std::memcpy(m_Target->Row(row) + c.Left, s, static_cast<size_t>(c.Width()) * sizeof(std::uint32_t));
+        }
+    });
 }
 
 void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t transparentRgb)
 {
     const TPixelBuffer& src = bitmap.Pixels();
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    const TRect c = TRect::FromBounds(bx, by, src.Width(), src.Height()).Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    Drawn(c);
-    for (int row = c.Top; row < c.Bottom; ++row) {
-        const std::uint32_t* s = src.Row(row - by) + (c.Left - bx);
-        std::uint32_t* d = m_Target->Row(row) + c.Left;
-        for (int i = 0; i < c.Width(); ++i)
-            if (s[i] != transparentRgb)
-                d[i] = s[i];
-    }
+    const TRect box = TRect::FromBounds(bx, by, src.Width(), src.Height());
+    Drawn(box);
+    // The picture's opaque runs, kept with it: a drawn picture mostly stays as
+    // it is, and copying runs reads neither the transparent pixels nor those
+    // beneath them.
+    const TBitmap::TOpaqueRuns& runs = bitmap.OpaqueRuns(transparentRgb);
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = box.Intersect(clip);
+        const int lo = c.Left - bx, hi = c.Right - bx;
+        for (int row = c.Top; row < c.Bottom; ++row) {
+            const auto sy = static_cast<size_t>(row - by);
+            const std::uint32_t* s = src.Row(row - by);
+            std::uint32_t* d = m_Target->Row(row) + bx;
+            for (size_t k = runs.RowStart[sy]; k < runs.RowStart[sy + 1]; ++k) {
+                const int a = std::max(runs.RowRuns[k].first, lo), b = std::min(runs.RowRuns[k].second, hi);
+                if (a < b)
+                    std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * sizeof(std::uint32_t));
+            }
+        }
+    });
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
@@ -437,24 +482,26 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
     if (r.IsEmpty() || src.Width() == 0 || src.Height() == 0)
         return;
     const TRect dest = r.Offset(m_Origin.X, m_Origin.Y);
-    const TRect c = dest.Intersect(DrawableRect());
-    if (c.IsEmpty())
-        return;
-    Drawn(c);
-    // Each destination pixel takes the source pixel under its centre.
-    const long long dw = dest.Width(), dh = dest.Height();
-    std::vector<int> columns(static_cast<size_t>(c.Width()));
-    for (int i = 0; i < c.Width(); ++i) {
-        const long long dx = c.Left + i - dest.Left;
-        columns[static_cast<size_t>(i)] = static_cast<int>(((2 * dx + 1) * src.Width()) / (2 * dw));
-    }
-    for (int row = c.Top; row < c.Bottom; ++row) {
-        const long long dy = row - dest.Top;
-        const std::uint32_t* s = src.Row(static_cast<int>(((2 * dy + 1) * src.Height()) / (2 * dh)));
-        std::uint32_t* d = m_Target->Row(row) + c.Left;
-        for (int i = 0; i < c.Width(); ++i)
-            d[i] = s[columns[static_cast<size_t>(i)]];
-    }
+    Drawn(dest);
+    ForEachClip([&](const TRect& clip) {
+        const TRect c = dest.Intersect(clip);
+        if (c.IsEmpty())
+            return;
+        // Each destination pixel takes the source pixel under its centre.
+        const long long dw = dest.Width(), dh = dest.Height();
+        std::vector<int> columns(static_cast<size_t>(c.Width()));
+        for (int i = 0; i < c.Width(); ++i) {
+            const long long dx = c.Left + i - dest.Left;
+            columns[static_cast<size_t>(i)] = static_cast<int>(((2 * dx + 1) * src.Width()) / (2 * dw));
+        }
+        for (int row = c.Top; row < c.Bottom; ++row) {
+            const long long dy = row - dest.Top;
+            const std::uint32_t* s = src.Row(static_cast<int>(((2 * dy + 1) * src.Height()) / (2 * dh)));
+            std::uint32_t* d = m_Target->Row(row) + c.Left;
+            for (int i = 0; i < c.Width(); ++i)
+                d[i] = s[columns[static_cast<size_t>(i)]];
+        }
+    });
 }
 
 std::uint32_t TCanvas::PixelRgb(int x, int y) const
@@ -467,7 +514,7 @@ std::uint32_t TCanvas::PixelRgb(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     const int bx = x + m_Origin.X, by = y + m_Origin.Y;
-    if (DrawableRect().Contains(bx, by)) {
+    if (m_Target && m_Region.Contains(bx, by) && bx >= 0 && by >= 0 && bx < m_Target->Width() && by < m_Target->Height()) {
         Drawn({bx, by, bx + 1, by + 1});
         m_Target->Row(by)[bx] = ColorToPixel(color);
     }
@@ -510,6 +557,33 @@ TCanvas& TBitmap::Canvas()
         SyncCanvas();
     }
     return *m_Canvas;
+}
+
+const TBitmap::TOpaqueRuns& TBitmap::OpaqueRuns(std::uint32_t transparentRgb) const
+{
+    if (m_RunsMade && m_RunsGeneration == m_Pixels.Generation() && m_RunsColour == transparentRgb)
+        return m_Runs;
+    const TPixelBuffer& pixels = m_Pixels;
+    m_Runs.RowStart.assign(1, 0);
+    m_Runs.RowRuns.clear();
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const std::uint32_t* row = pixels.Row(y);
+        for (int x = 0; x < pixels.Width();) {
+            if (row[x] == transparentRgb) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < pixels.Width() && row[x] != transparentRgb)
+                ++x;
+            m_Runs.RowRuns.emplace_back(start, x);
+        }
+        m_Runs.RowStart.push_back(m_Runs.RowRuns.size());
+    }
+    m_RunsMade = true;
+    m_RunsGeneration = m_Pixels.Generation();
+    m_RunsColour = transparentRgb;
+    return m_Runs;
 }
 
 // Points the canvas (when there is one) at the whole of the current pixels.

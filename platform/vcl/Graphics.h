@@ -1,13 +1,16 @@
 #pragma once
 // Pixels, pens, brushes, fonts, the canvas that draws with them, and bitmaps.
 // Everything draws into a TPixelBuffer of 0x00RRGGBB pixels; a canvas draws in
-// its control's coordinates, clipped to a rectangle of the target.
+// its control's coordinates, clipped to a rectangle or a region of the target.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/vcl/Region.h"
 #include "platform/vcl/Types.h"
 
 // A 32-bit framebuffer, top-left origin, 0x00RRGGBB per pixel.
@@ -19,18 +22,32 @@ public:
 
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
-    std::uint32_t* Row(int y) { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
+    // Writable access counts as a change of the pixels (see Generation).
+    std::uint32_t* Row(int y)
+    {
+        Touch();
+        return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+    }
     const std::uint32_t* Row(int y) const { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
     // Out-of-range reads give 0; out-of-range writes are dropped.
     std::uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t rgb);
     void Fill(const TRect& r, std::uint32_t rgb);  // clipped to the buffer
     const std::vector<std::uint32_t>& Pixels() const { return m_Pixels; }
+    // A number that names the pixels as they are: every change (and every
+    // writable row handed out) draws a new one from a counter shared by all
+    // buffers, and a copy takes its source's, so equal numbers mean equal
+    // pixels. Caches of what a picture looks like key on it.
+    std::uint64_t Generation() const { return m_Generation; }
 
 private:
+    void Touch() { m_Generation = ++s_Generations; }
+
+    static inline std::uint64_t s_Generations = 0;
     int m_Width = 0;
     int m_Height = 0;
     std::vector<std::uint32_t> m_Pixels;
+    std::uint64_t m_Generation = 0;
 };
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -87,15 +104,21 @@ struct TFontMetrics {
 class TBitmap;
 
 // Draws into a pixel buffer. Coordinates are the control's: the point (0, 0) is
-// at Origin in the buffer, and nothing lands outside Clip (in buffer coordinates).
+// at Origin in the buffer, and nothing lands outside the clip region (in buffer
+// coordinates). Every primitive gives the same pixels inside the region as it
+// would with the region's bounds for a clip.
 class TCanvas {
 public:
     TCanvas() = default;
     TCanvas(TPixelBuffer* target, TPoint origin, TRect clip);
+    TCanvas(TPixelBuffer* target, TPoint origin, const TRegion& clip);
     void SetTarget(TPixelBuffer* target, TPoint origin, TRect clip);
+    void SetTarget(TPixelBuffer* target, TPoint origin, const TRegion& clip);
     TPixelBuffer* Target() const { return m_Target; }
     TPoint Origin() const { return m_Origin; }
+    // The bounds of the clip region.
     TRect Clip() const { return m_Clip; }
+    const TRegion& ClipRegion() const { return m_Region; }
 
     TFont Font;
     TPen Pen;
@@ -139,12 +162,16 @@ private:
     TRect DrawableRect() const;
     // Reports a changed rectangle of the target to OnDrawn.
     void Drawn(const TRect& targetRect) const;
+    // Calls f with each rectangle of the clip region that lies in the target.
+    template <class F>
+    void ForEachClip(F&& f) const;
     void StrokeSegment(const TRect& clip, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb);
     void DrawTextClipped(const TRect& clip, int x, int y, const std::string& text);
 
     TPixelBuffer* m_Target = nullptr;
     TPoint m_Origin;
-    TRect m_Clip;
+    TRegion m_Region;
+    TRect m_Clip;  // the region's bounds
     TPoint m_PenPos;
 };
 
@@ -177,9 +204,22 @@ public:
     bool LoadFromIco(const std::uint8_t* data, std::size_t size, std::vector<bool>* opaqueMask = nullptr);
     // A failed load leaves the bitmap as it was.
 
+    // The runs of each row whose pixels are not transparentRgb, [first, second)
+    // in RowRuns[RowStart[y]] to RowRuns[RowStart[y + 1]]; made again only when
+    // the pixels or the colour changed since the last call.
+    struct TOpaqueRuns {
+        std::vector<std::size_t> RowStart;
+        std::vector<std::pair<int, int>> RowRuns;
+    };
+    const TOpaqueRuns& OpaqueRuns(std::uint32_t transparentRgb) const;
+
 private:
     void SyncCanvas();
 
     TPixelBuffer m_Pixels;
     std::unique_ptr<TCanvas> m_Canvas;
+    mutable TOpaqueRuns m_Runs;
+    mutable bool m_RunsMade = false;
+    mutable std::uint64_t m_RunsGeneration = 0;
+    mutable std::uint32_t m_RunsColour = 0;
 };

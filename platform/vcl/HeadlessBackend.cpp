@@ -25,6 +25,14 @@ void THeadlessWindow::Present(const TPixelBuffer& frame, const std::vector<TRect
     for (const TRect& r0 : rects) {
         TRect r = r0.Intersect({0, 0, frame.Width(), frame.Height()});
         PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
+        if (r.IsEmpty())
+            continue;
+        if (r.Width() == frame.Width()) {
+            // Whole rows lie end to end: one copy.
+            std::copy(frame.Row(r.Top), frame.Row(r.Top) + static_cast<size_t>(r.Width()) * r.Height(),
+                      Screen.Row(r.Top));
+            continue;
+        }
         for (int y = r.Top; y < r.Bottom; ++y)
             std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, Screen.Row(y) + r.Left);
     }

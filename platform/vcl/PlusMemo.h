@@ -58,6 +58,7 @@ public:
     void SetClientSize(int width, int height) override;
     bool MouseWheel(int delta, int x, int y) override;
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
     static constexpr int ScrollBarWidth = 16;
     // Auto-repeat of a held arrow or track: the first repeat, then the rest.

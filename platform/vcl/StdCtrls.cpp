@@ -67,20 +67,115 @@ TMemo::TMemo(TComponent* owner) : TCustomControl(owner)
     SetColor(clWindow);
     m_Width = 185;
     m_Height = 89;
-    m_Lines.OnChange = [this] { Invalidate(); };
+    m_Lines.OnChange = [this] { LinesChanged(); };
     m_Lines.SetWritableEndLine(true);
+}
+
+TMemo::TTextGeometry TMemo::Geometry(TCanvas& canvas) const
+{
+    const TRect r = ClientRect();
+    const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
+    const int inset = margin > 1 ? 2 : 0;
+    return {{r.Left + margin, r.Top + inset, r.Right - margin, r.Bottom - inset}, std::max(1, canvas.Metrics().Height)};
+}
+
+void TMemo::LinesChanged()
+{
+    TCanvas measure;
+    measure.Font = Font();
+    const std::vector<std::string>& source = m_Lines.Lines();
+    std::vector<std::string> lines;
+    bool asIs = false;
+    if (m_ShownValid && m_ShownAsIs && m_ShownKey == CurrentKey() && m_Shown.size() == source.size()) {
+        // Every line showed as it is, one row each: only the lines that changed
+        // need measuring, as long as each of them still shows as it is.
+        lines = m_Shown;
+        asIs = true;
+        for (size_t i = 0; i < source.size() && asIs; ++i)
+            if (source[i] != m_Shown[i]) {
+                asIs = ShowsAsIs(measure, source[i]);
+                lines[i] = source[i];
+            }
+    }
+    if (!asIs)
+        lines = DisplayLines(measure, asIs);
+    if (!m_ShownValid || !(m_ShownKey == CurrentKey()) || lines.size() != m_Shown.size()) {
+        Invalidate();
+    } else {
+        const TTextGeometry g = Geometry(measure);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int y = g.Text.Top + static_cast<int>(i) * g.LineHeight;
+            if (y >= g.Text.Bottom)
+                break;
+            if (lines[i] == m_Shown[i])
+                continue;
+            TRect row{g.Text.Left, y, g.Text.Right, y + g.LineHeight};
+            if (m_Alignment == TAlignment::taLeftJustify) {
+                // Left-justified text moves only after the first character that
+                // changed: from there to the end of the longer of the two. Pens
+                // advance glyph by glyph, so the prefix measures the same in
+                // both; the margin holds glyphs that reach past their advance.
+                const std::string& was = m_Shown[i];
+                const std::string& now = lines[i];
+                size_t same = 0;
+                while (same < was.size() && same < now.size() && was[same] == now[same])
+                    ++same;
+                while (same > 0 && (static_cast<unsigned char>(now[same]) & 0xC0) == 0x80)
+                    --same;  // back to the start of a character
+                const int margin = g.LineHeight;
+                const int from = g.Text.Left + measure.TextWidth(now.substr(0, same)) - margin;
+                const int to = g.Text.Left + std::max(measure.TextWidth(was), measure.TextWidth(now)) + margin;
+                row.Left = std::max(row.Left, from);
+                row.Right = std::min(row.Right, to);
+            }
+            InvalidatePart(row.Intersect(g.Text));
+        }
+    }
+    m_Shown = std::move(lines);
+    m_ShownAsIs = asIs;
+    m_ShownValid = true;
+    m_ShownKey = CurrentKey();
+    m_ShownGeneration = m_Lines.Generation();
+}
+
+void TMemo::LayOut(TCanvas& canvas)
+{
+    const TLayoutKey key = CurrentKey();
+    if (m_ShownValid && m_ShownKey == key && m_ShownGeneration == m_Lines.Generation())
+        return;
+    m_Shown = DisplayLines(canvas, m_ShownAsIs);
+    m_ShownValid = true;
+    m_ShownKey = key;
+    m_ShownGeneration = m_Lines.Generation();
+}
+
+bool TMemo::ShowsAsIs(TCanvas& canvas, const std::string& line) const
+{
+    // A line of one paragraph that fits is shown as it is, as wrapping would show it.
+    const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
+    return !m_WordWrap || line.empty() ||
+           (line.find_first_of("\r\n") == std::string::npos && canvas.TextWidth(line) <= ClientWidth() - 2 * margin);
 }
 
 std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas) const
 {
+    bool asIs = true;
+    return DisplayLines(canvas, asIs);
+}
+
+std::vector<std::string> TMemo::DisplayLines(TCanvas& canvas, bool& asIs) const
+{
     const int margin = m_BorderStyle == TBorderStyle::bsSingle ? 3 : 1;
     int width = ClientWidth() - 2 * margin;
     std::vector<std::string> out;
+    out.reserve(m_Lines.Lines().size());
+    asIs = true;
     for (const std::string& line : m_Lines.Lines()) {
-        if (!m_WordWrap) {
+        if (ShowsAsIs(canvas, line)) {
             out.push_back(line);
             continue;
         }
+        asIs = false;
         auto wrapped = TextLayout::Wrap(canvas, line, width, TextLayout::BreakLongWords);
         out.insert(out.end(), wrapped.begin(), wrapped.end());
     }
@@ -92,27 +187,31 @@ void TMemo::Paint(TCanvas& canvas)
     TRect r = ClientRect();
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
-    int margin = 1;
     if (m_BorderStyle == TBorderStyle::bsSingle) {
         Look::Bevel(canvas, r, clBtnShadow, clBtnHighlight);
         Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBlack, clBtnFace);
-        margin = 3;
     }
     canvas.Font = Font();
     canvas.Brush.Style = TBrushStyle::Clear;
-    const int lineHeight = canvas.Metrics().Height;
-    TRect text{r.Left + margin, r.Top + (margin > 1 ? 2 : 0), r.Right - margin, r.Bottom - (margin > 1 ? 2 : 0)};
+    const TTextGeometry g = Geometry(canvas);
+    const TRect& text = g.Text;
+    // Rows far from the part being painted are left out; a row's neighbours are
+    // drawn too, for glyphs that reach beyond their cell.
+    const TRect clip = canvas.Clip().Offset(-canvas.Origin().X, -canvas.Origin().Y);
+    LayOut(canvas);
     int y = text.Top;
-    for (const std::string& line : DisplayLines(canvas)) {
+    for (const std::string& line : m_Shown) {
         if (y >= text.Bottom)
             break;
-        int x = text.Left;
-        if (m_Alignment != TAlignment::taLeftJustify) {
-            int w = canvas.TextWidth(line);
-            x = m_Alignment == TAlignment::taCenter ? text.Left + (text.Width() - w) / 2 : text.Right - w;
+        if (y + 2 * g.LineHeight > clip.Top && y - g.LineHeight < clip.Bottom) {
+            int x = text.Left;
+            if (m_Alignment != TAlignment::taLeftJustify) {
+                int w = canvas.TextWidth(line);
+                x = m_Alignment == TAlignment::taCenter ? text.Left + (text.Width() - w) / 2 : text.Right - w;
+            }
+            canvas.TextRect(text, x, y, line);
         }
-        canvas.TextRect(text, x, y, line);
-        y += lineHeight;
+        y += g.LineHeight;
     }
 }
 

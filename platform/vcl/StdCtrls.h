@@ -28,6 +28,7 @@ public:
     void SetShowAccelChar(bool v) { m_ShowAccelChar = v; AdjustSize(); Invalidate(); }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return !m_Transparent; }
     // Fits the size to the caption when AutoSize is on.
     void AdjustSize();
 
@@ -64,11 +65,44 @@ public:
     void SetAlignment(TAlignment a) { m_Alignment = a; Invalidate(); }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
     // The lines as displayed, after wrapping at the client width.
     std::vector<std::string> DisplayLines(TCanvas& canvas) const;
 
 private:
+    // Where the lines go: the text rectangle and the height of a row.
+    struct TTextGeometry {
+        TRect Text;
+        int LineHeight = 1;
+    };
+    TTextGeometry Geometry(TCanvas& canvas) const;
+    // Marks only the rows whose displayed text changed since it was last laid
+    // out; the whole memo when the number of rows changed.
+    void LinesChanged();
+    // Lays the lines out into m_Shown unless it already holds them as they are
+    // now, in the current font, width and wrapping.
+    void LayOut(TCanvas& canvas);
+    // True when the line shows unwrapped, on one row of its own.
+    bool ShowsAsIs(TCanvas& canvas, const std::string& line) const;
+    // DisplayLines, telling whether every line showed as it is.
+    std::vector<std::string> DisplayLines(TCanvas& canvas, bool& asIs) const;
+
+    // What places the rows: m_Shown was laid out with these.
+    struct TLayoutKey {
+        int Width = 0;
+        TFont Font;
+        bool WordWrap = false;
+        TBorderStyle BorderStyle = TBorderStyle::bsNone;
+        friend bool operator==(const TLayoutKey&, const TLayoutKey&) = default;
+    };
+    TLayoutKey CurrentKey() const { return {ClientWidth(), Font(), m_WordWrap, m_BorderStyle}; }
+
     TStrings m_Lines;
+    std::vector<std::string> m_Shown;  // the displayed lines as last laid out
+    bool m_ShownValid = false;
+    bool m_ShownAsIs = false;  // each line of m_Shown is the line of m_Lines at its index
+    TLayoutKey m_ShownKey;
+    unsigned long long m_ShownGeneration = 0;  // of the lines m_Shown holds
     TBorderStyle m_BorderStyle = TBorderStyle::bsSingle;
     bool m_WordWrap = true;
     bool m_ReadOnly = false;
@@ -93,6 +127,7 @@ public:
     int TopIndex() const { return m_TopIndex; }
 
     void Paint(TCanvas& canvas) override;
+    bool Opaque() const override { return true; }
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -1,13 +1,15 @@
 #include "platform/win32/PerfData.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
+#include <unordered_set>
 
 #include "platform/win32/SysInfo.h"
 
@@ -56,6 +58,14 @@ bool ParseCpuLine(std::string_view line, ProcStatCpu& out)
 std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
 {
     std::vector<ProcStatCpu> result;
+    // One allocation: there are no more processor lines than lines.
+    result.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The kernel lists the machine line, then the processors in rising order, so
+    // a number above all before it cannot be a repeat. Only a text out of that
+    // order needs the set of numbers seen.
+    int highest = -2;
+    std::unordered_set<int> seen;
+    bool indexed = false;
     while (!text.empty()) {
         size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
@@ -63,8 +73,19 @@ std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
         ProcStatCpu cpu;
         if (!ParseCpuLine(line, cpu))
             continue;
-        bool repeat = std::any_of(result.begin(), result.end(), [&](const ProcStatCpu& c) { return c.Cpu == cpu.Cpu; });
-        if (!repeat)
+        if (cpu.Cpu > highest) {
+            highest = cpu.Cpu;
+            if (indexed)
+                seen.insert(cpu.Cpu);
+            result.push_back(cpu);
+            continue;
+        }
+        if (!indexed) {
+            for (const ProcStatCpu& c : result)
+                seen.insert(c.Cpu);
+            indexed = true;
+        }
+        if (seen.insert(cpu.Cpu).second)
             result.push_back(cpu);
     }
     return result;
@@ -72,12 +93,36 @@ std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
 
 std::string ReadProcStat()
 {
-    std::ifstream in("/proc/stat", std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // The text is read every half second: the file stays open and each reading
+    // starts again at offset 0, where the kernel makes the text anew, into a
+    // buffer kept from one reading to the next.
+    static std::vector<char> buffer(32768);
+    static int fd = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (fd < 0)
+            fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        size_t used = 0;
+        bool failed = false;
+        for (;;) {
+            if (used == buffer.size())
+                buffer.resize(buffer.size() * 2);
+            const ssize_t n = ::pread(fd, buffer.data() + used, buffer.size() - used, static_cast<off_t>(used));
+            if (n < 0 && errno == EINTR)
+                continue;
+            failed = n < 0;
+            if (n <= 0)
+                break;
+            used += static_cast<size_t>(n);
+        }
+        if (!failed)
+            return std::string(buffer.data(), used);
+        // A descriptor that no longer reads is opened afresh, once.
+        ::close(fd);
+        fd = -1;
+    }
+    return {};
 }
 
 long ProcStatTicksPerSecond()
@@ -97,35 +142,34 @@ ProcessorIdleCounters::ProcessorIdleCounters(long ticksPerSecond)
 void ProcessorIdleCounters::Update(const std::vector<ProcStatCpu>& reading, ULONGLONG now)
 {
     std::vector<const ProcStatCpu*> lines;
+    lines.reserve(reading.size());
     for (const ProcStatCpu& cpu : reading)
         if (cpu.Cpu >= 0)
             lines.push_back(&cpu);
-    std::sort(lines.begin(), lines.end(), [](const ProcStatCpu* a, const ProcStatCpu* b) { return a->Cpu < b->Cpu; });
+    const auto byNumber = [](const ProcStatCpu* a, const ProcStatCpu* b) { return a->Cpu < b->Cpu; };
+    if (!std::is_sorted(lines.begin(), lines.end(), byNumber))
+        std::sort(lines.begin(), lines.end(), byNumber);
 
     const ULONGLONG elapsed = !FFirst && now > FLastNow ? now - FLastNow : 0;
     std::vector<bool> seen(FProcessors.size(), false);
+    std::vector<const ProcStatCpu*> newcomers;
 
+    // Lines and known processors both in order of number: one merging pass.
+    size_t known = 0;
     for (const ProcStatCpu* line : lines) {
-        auto it = std::find_if(FProcessors.begin(), FProcessors.end(), [&](const Processor& p) { return p.Cpu == line->Cpu; });
-        if (it == FProcessors.end()) {
-            // First sight: the counter starts at what the kernel has counted since boot,
-            // whole seconds and remainder apart so that no tick rate loses precision.
-            const ULONGLONG ticks = line->Fields[ProcStatCpu::Idle] + line->Fields[ProcStatCpu::IoWait];
-            const auto hz = static_cast<ULONGLONG>(FTicksPerSecond);
-            Track track;
-            std::copy(std::begin(line->Fields), std::end(line->Fields), track.Last);
-            FProcessors.push_back(Processor{line->Cpu, true, ticks / hz * 10000000ull + ticks % hz * 10000000ull / hz});
-            FTracks.push_back(track);
+        while (known < FByNumber.size() && FProcessors[FByNumber[known]].Cpu < line->Cpu)
+            ++known;
+        if (known == FByNumber.size() || FProcessors[FByNumber[known]].Cpu != line->Cpu) {
+            newcomers.push_back(line);
             continue;
         }
-        const auto i = static_cast<size_t>(it - FProcessors.begin());
+        const size_t i = FByNumber[known];
+        Processor& processor = FProcessors[i];
         seen[i] = true;
         Track& track = FTracks[i];
-        const ULONGLONG wall = elapsed + track.Pending100ns;
-        if (!it->Online) {
+        if (!processor.Online) {
             // Back from offline: idle until now, and counting starts afresh.
-            it->Idle100ns += wall;
-            track.Pending100ns = 0;
+            processor.Idle100ns += elapsed;
         } else {
             ULONGLONG idle = 0, total = 0;
             for (int f = ProcStatCpu::User; f <= ProcStatCpu::Steal; ++f) {
@@ -134,24 +178,40 @@ void ProcessorIdleCounters::Update(const std::vector<ProcStatCpu>& reading, ULON
                 if (f == ProcStatCpu::Idle || f == ProcStatCpu::IoWait)
                     idle += change;
             }
-            if (total > 0) {
-                const long double share = static_cast<long double>(idle) / static_cast<long double>(total);
-                it->Idle100ns += static_cast<ULONGLONG>(static_cast<long double>(wall) * share + 0.5L);
-                track.Pending100ns = 0;
-            } else {
-                track.Pending100ns = wall;
-            }
+            // No time accounted means no work seen: the interval counts as idle.
+            const long double share =
+                total > 0 ? static_cast<long double>(idle) / static_cast<long double>(total) : 1.0L;
+            processor.Idle100ns += static_cast<ULONGLONG>(static_cast<long double>(elapsed) * share + 0.5L);
         }
         std::copy(std::begin(line->Fields), std::end(line->Fields), track.Last);
-        it->Online = true;
+        processor.Online = true;
     }
 
     for (size_t i = 0; i < seen.size(); ++i) {
         if (seen[i])
             continue;
         FProcessors[i].Online = false;
-        FProcessors[i].Idle100ns += elapsed + FTracks[i].Pending100ns;
-        FTracks[i].Pending100ns = 0;
+        FProcessors[i].Idle100ns += elapsed;
+    }
+
+    if (!newcomers.empty()) {
+        std::vector<size_t> added;
+        for (const ProcStatCpu* line : newcomers) {
+            // First sight: the counter starts at what the kernel has counted since boot,
+            // whole seconds and remainder apart so that no tick rate loses precision.
+            const ULONGLONG ticks = line->Fields[ProcStatCpu::Idle] + line->Fields[ProcStatCpu::IoWait];
+            const auto hz = static_cast<ULONGLONG>(FTicksPerSecond);
+            Track track;
+            std::copy(std::begin(line->Fields), std::end(line->Fields), track.Last);
+            added.push_back(FProcessors.size());
+            FProcessors.push_back(Processor{line->Cpu, true, ticks / hz * 10000000ull + ticks % hz * 10000000ull / hz});
+            FTracks.push_back(track);
+        }
+        // Both lists are in order of number; merged, the index stays so.
+        std::vector<size_t> merged(FByNumber.size() + added.size());
+        std::merge(FByNumber.begin(), FByNumber.end(), added.begin(), added.end(), merged.begin(),
+                   [&](size_t a, size_t b) { return FProcessors[a].Cpu < FProcessors[b].Cpu; });
+        FByNumber.swap(merged);
     }
     FFirst = false;
     FLastNow = std::max(FLastNow, now);
@@ -174,11 +234,17 @@ void Put(std::vector<BYTE>& block, size_t offset, const T& record)
 constexpr DWORD kCounterValueOffset = 8;
 constexpr DWORD kCounterBlockLength = PadTo8(kCounterValueOffset + sizeof(ULONGLONG));
 
-std::u16string InstanceName(int cpu)
-{
-    std::string digits = std::to_string(cpu);
-    return std::u16string(digits.begin(), digits.end());
-}
+// An instance's name is its processor number in decimal, in UTF-16.
+struct TInstanceName {
+    char Digits[16];
+    DWORD Length = 0;  // characters, without the terminating NUL
+    explicit TInstanceName(int cpu)
+    {
+        auto [end, ec] = std::to_chars(Digits, Digits + sizeof Digits, cpu);
+        Length = ec == std::errc() ? static_cast<DWORD>(end - Digits) : 0;
+    }
+    DWORD Bytes() const { return (Length + 1) * static_cast<DWORD>(sizeof(char16_t)); }
+};
 
 } // namespace
 
@@ -193,10 +259,8 @@ std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounter
     const DWORD counterStart = objectStart + sizeof(PERF_OBJECT_TYPE);
     const DWORD instancesStart = counterStart + sizeof(PERF_COUNTER_DEFINITION);
     DWORD total = instancesStart;
-    for (const auto& p : processors) {
-        auto nameBytes = static_cast<DWORD>((InstanceName(p.Cpu).size() + 1) * sizeof(char16_t));
-        total += PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + nameBytes) + kCounterBlockLength;
-    }
+    for (const auto& p : processors)
+        total += PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + TInstanceName(p.Cpu).Bytes()) + kCounterBlockLength;
     std::vector<BYTE> block(total, 0);
 
     PERF_DATA_BLOCK header{};
@@ -243,15 +307,18 @@ std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounter
 
     DWORD at = instancesStart;
     for (const auto& p : processors) {
-        std::u16string name = InstanceName(p.Cpu);
-        auto nameBytes = static_cast<DWORD>((name.size() + 1) * sizeof(char16_t));
+        const TInstanceName name(p.Cpu);
+        const DWORD nameBytes = name.Bytes();
         PERF_INSTANCE_DEFINITION instance{};
         instance.ByteLength = PadTo8(sizeof(PERF_INSTANCE_DEFINITION) + nameBytes);
         instance.UniqueID = PERF_NO_UNIQUE_ID;
         instance.NameOffset = sizeof(PERF_INSTANCE_DEFINITION);
         instance.NameLength = nameBytes;
         Put(block, at, instance);
-        std::memcpy(block.data() + at + instance.NameOffset, name.data(), name.size() * sizeof(char16_t));
+        for (DWORD c = 0; c < name.Length; ++c) {
+            const char16_t unit = static_cast<char16_t>(name.Digits[c]);
+            std::memcpy(block.data() + at + instance.NameOffset + c * sizeof(char16_t), &unit, sizeof unit);
+        }
         at += instance.ByteLength;
 
         PERF_COUNTER_BLOCK counterBlock{kCounterBlockLength};

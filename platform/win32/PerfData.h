@@ -182,7 +182,9 @@ long ProcStatTicksPerSecond();
 // the kernel samples busy time at its ticks but measures idle time exactly, so
 // the fields of a processor with many short wake-ups add up to more than the
 // elapsed time, and 1 - idle / elapsed then reads several points below them.
-// A reading in which no field moved carries its time over to the next one.
+// A processor none of whose fields moved between two readings has accounted no
+// time, so shown no work: the interval counts as idle (readings made within one
+// tick of each other would otherwise read as fully busy).
 //
 // Processors keep the place they were first seen in: those of the first reading in
 // order of their number, later newcomers after them. A processor missing from a
@@ -207,13 +209,13 @@ public:
 private:
     struct Track {
         ULONGLONG Last[ProcStatCpu::FieldCount] = {};
-        ULONGLONG Pending100ns = 0;  // elapsed time not yet shared out
     };
     long FTicksPerSecond;
     bool FFirst = true;
     ULONGLONG FLastNow = 0;
     std::vector<Processor> FProcessors;
     std::vector<Track> FTracks;
+    std::vector<size_t> FByNumber;  // indexes of FProcessors in order of processor number
 };
 
 // The performance data block of the "Processor" object: one instance per processor
