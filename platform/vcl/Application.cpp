@@ -1,0 +1,185 @@
+// The application object: the message loop with its timers, the top-level
+// forms, deferred releases and the exception box.
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormWindows.h"
+#include "platform/vcl/Hints.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win32/MMSystem.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+class TBackendSoundSink final : public TSoundSink {
+public:
+    explicit TBackendSoundSink(TBackend& backend) : m_Backend(backend) {}
+    void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Backend.PlayWave(data, size); }
+    void StopSound() override { m_Backend.StopSound(); }
+
+private:
+    TBackend& m_Backend;
+};
+
+} // namespace
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), m_Backend(std::move(backend)), m_SoundSink(std::make_unique<TBackendSoundSink>(*m_Backend))
+{
+    Application = this;
+    SetSoundSink(m_SoundSink.get());
+    RegisterFormWindows();
+    TTimer::AdoptWaitingTimers();
+}
+
+TApplication::~TApplication()
+{
+    FlushReleases();
+    // Owned forms and components go now, while the backend still exists.
+    while (ComponentCount() > 0)
+        Free(Components(ComponentCount() - 1));
+    if (Application == this) {
+        Hints::ApplicationGone();
+        UnregisterFormWindows();
+        Application = nullptr;
+    }
+    if (CurrentSoundSink() == m_SoundSink.get())
+        SetSoundSink(nullptr);
+}
+
+void TApplication::Run()
+{
+    if (m_MainForm && !m_Terminated)
+        m_MainForm->Show();
+    while (!m_Terminated)
+        HandleMessage();
+}
+
+void TApplication::Terminate()
+{
+    m_Terminated = true;
+    m_Backend->PostQuit();
+}
+
+void TApplication::Dispatch(const TNativeEvent& event)
+{
+    if (event.Type == TNativeEvent::Kind::Quit) {
+        if (m_MainForm)
+            SafeCall([&] { m_MainForm->Close(); });
+        else
+            Terminate();
+        return;
+    }
+    // An open popup menu takes the mouse and the keyboard before any window.
+    if (TPopupMenu::RouteEvent(event))
+        return;
+    using K = TNativeEvent::Kind;
+    const bool input = event.Type != K::Expose;
+    for (TForm* form : m_TopLevel)
+        if (form->NativeWindow() == event.Window) {
+            // While a modal box shows, the other windows get no input.
+            if (m_ModalForm && form != m_ModalForm && input)
+                break;
+            SafeCall([&] { form->HandleEvent(event); });
+            break;
+        }
+}
+
+void TApplication::HandleMessage()
+{
+    PaintAll();
+    TNativeEvent event;
+    if (m_Backend->WaitEvent(event, NextTimerDue()))
+        Dispatch(event);
+    FireDueTimers();
+    FlushReleases();
+    PaintAll();
+}
+
+void TApplication::ProcessMessages()
+{
+    TNativeEvent event;
+    while (!m_Terminated && m_Backend->WaitEvent(event, m_Backend->NowMs()))
+        Dispatch(event);
+    FireDueTimers();
+    FlushReleases();
+    PaintAll();
+}
+
+std::int64_t TApplication::NextTimerDue() const
+{
+    std::int64_t due = -1;
+    for (const TTimer* t : m_Timers)
+        if (t->Enabled() && t->Interval() > 0 && t->OnTimer && (due < 0 || t->Due() < due))
+            due = t->Due();
+    return due;
+}
+
+void TApplication::FireDueTimers()
+{
+    std::int64_t now = m_Backend->NowMs();
+    // A timer may free or create timers while it runs: walk a copy and check
+    // that each one is still registered.
+    std::vector<TTimer*> timers = m_Timers;
+    for (TTimer* t : timers) {
+        if (std::find(m_Timers.begin(), m_Timers.end(), t) == m_Timers.end())
+            continue;
+        if (t->Enabled() && t->Interval() > 0 && t->OnTimer && t->Due() <= now)
+            t->Fire(now);
+    }
+}
+
+void TApplication::FlushReleases()
+{
+    while (!m_Releases.empty()) {
+        TForm* form = m_Releases.back();
+        m_Releases.pop_back();
+        Free(form);
+    }
+}
+
+void TApplication::PaintAll()
+{
+    std::vector<TForm*> forms = m_TopLevel;
+    for (TForm* f : forms)
+        f->PaintPending();
+}
+
+void TApplication::RegisterTopLevel(TForm* form)
+{
+    if (std::find(m_TopLevel.begin(), m_TopLevel.end(), form) == m_TopLevel.end())
+        m_TopLevel.push_back(form);
+}
+
+void TApplication::UnregisterTopLevel(TForm* form)
+{
+    m_TopLevel.erase(std::remove(m_TopLevel.begin(), m_TopLevel.end(), form), m_TopLevel.end());
+}
+
+void TApplication::RegisterTimer(TTimer* timer) { m_Timers.push_back(timer); }
+
+void TApplication::UnregisterTimer(TTimer* timer)
+{
+    m_Timers.erase(std::remove(m_Timers.begin(), m_Timers.end(), timer), m_Timers.end());
+}
+
+void TApplication::DeferRelease(TForm* form)
+{
+    if (std::find(m_Releases.begin(), m_Releases.end(), form) == m_Releases.end())
+        m_Releases.push_back(form);
+}
+
+void TApplication::FormFreed(TForm* form)
+{
+    UnregisterTopLevel(form);
+    m_Releases.erase(std::remove(m_Releases.begin(), m_Releases.end(), form), m_Releases.end());
+    if (form == m_MainForm) {
+        m_MainForm = nullptr;
+        m_Terminated = true;
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) { MessageBox(error.what(), "Error"); }
