@@ -6,9 +6,11 @@ e2e_fail() {
   exit 1
 }
 
+# E2E_DISPLAY=N takes display :N (it must be free) instead of the first free one
+# from :90.
 e2e_start_display() {
   local n
-  for n in $(seq 90 140); do
+  for n in ${E2E_DISPLAY:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
       E2E_XVFB=$!
