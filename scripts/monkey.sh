@@ -129,13 +129,27 @@ act() {
   sleep "0.0$((R + 1))"
 }
 
+# Message boxes (a game over, an error shown) are closed with Enter, so that
+# the next actions reach the window again.
+close_boxes() {
+  local box
+  for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
+    xdotool key --window "$box" Return
+    sleep 0.2
+    boxes=$((boxes + 1))
+  done
+}
+
 order=(0 1 2 3 4 5 6 7 8 5 6)
+boxes=0
 start=$(date +%s.%N)
 count=0
 round=0
+visited=""
 geometry || e2e_fail "no window geometry"
 while [ "$count" -lt "$actions" ]; do
   page=${order[$((round % ${#order[@]}))]}
+  visited+=" $page"
   go_to_page
   for _ in $(seq 1 100); do
     [ "$count" -lt "$actions" ] || break
@@ -143,6 +157,7 @@ while [ "$count" -lt "$actions" ]; do
     count=$((count + 1))
   done
   alive
+  close_boxes
   geometry || alive
   round=$((round + 1))
 done
@@ -150,11 +165,7 @@ end=$(date +%s.%N)
 
 # Close any popup or message box the last actions left open, then close.
 xdotool key Escape; sleep 0.2
-for _ in 1 2 3; do
-  box=$(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN" | head -n 1)
-  [ -n "$box" ] || break
-  xdotool key --window "$box" Return; sleep 0.3
-done
+close_boxes
 alive
 geometry
 xdotool mousemove $((X + 29)) $((Y + 28)) mousedown 1 mouseup 1
@@ -172,5 +183,5 @@ E2E_APP=""
 e2e_sanitizer_check "$E2E_TMP/stderr" "monkey (seed $seed)"
 [ "$status" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; e2e_fail "exit status $status (seed $seed)"; }
 started=$(wc -l <"$E2E_TMP/started" 2>/dev/null || echo 0)
-printf 'ok - monkey: %d actions in %.0f s over every page, %d accessories started (stubs), exit status 0, no sanitizer report\n' \
-  "$actions" "$(awk "BEGIN {print $end - $start}")" "$started"
+printf 'ok - monkey: %d actions in %.0f s in rounds on pages%s, %d accessories started (stubs), %d message boxes closed, exit status 0, no sanitizer report\n' \
+  "$actions" "$(awk "BEGIN {print $end - $start}")" "$visited" "$started" "$boxes"

@@ -9,7 +9,8 @@
 #
 #   scripts/soak.sh [binary]    default build/default/quillmere
 #   SOAK_SECONDS=n (default 150)  SOAK_SEED=n  E2E_DISPLAY=n
-# The samples are written to build/soak-samples.txt (seconds, KiB, descriptors).
+# The samples are written to build/soak-samples.txt (seconds, KiB, descriptors),
+# the screen of the first game half a second after Start to build/soak-tetris.png.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BIN=$(readlink -f "${1:-build/default/quillmere}")
@@ -61,6 +62,8 @@ close_boxes() {
 play_tetris() {
   go_to_page 6
   xdotool key alt+s
+  sleep 0.5
+  [ -e build/soak-tetris.png ] || import -window root build/soak-tetris.png 2>/dev/null
   local end=$((SECONDS + 8)) keys=(Left Right Up Left Right Up Left Right space Down)
   while [ "$SECONDS" -lt "$end" ]; do
     rnd ${#keys[@]}
@@ -89,6 +92,7 @@ watch_cpu() {
 }
 
 mkdir -p build
+rm -f build/soak-tetris.png
 : >"$samples"
 games=0
 start=$SECONDS
