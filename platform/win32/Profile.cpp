@@ -577,6 +577,12 @@ public:
                 now.st_ino == st.st_ino)
                 return;
             close(m_FileFd); // replaced while this writer waited
+            if (Clock::now() >= deadline) {
+                // Still replaced over and over: read the newest unlocked.
+                m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
+                m_FileErrno = m_FileFd < 0 ? errno : 0;
+                return;
+            }
         }
     }
     ~WriteLock()
