@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # A soak of the real program under Xvfb: the game on the Tetris page is started
-# (Alt+S) and played with keys, and restarted after each game over, while the
-# slide puzzle is played between its turns and the CPU page runs its timer; every
-# few seconds the program's resident memory (VmRSS) and its count of open
-# descriptors are sampled. After the first minute both must stay flat: memory
-# may not grow by more than SOAK_RSS_SLACK_KIB (default 2048) or 3 %, whichever
-# is larger, and no descriptor may be added.
+# (Alt+S), taken to level 7 and played with keys, and restarted after each game
+# over, while the slide puzzle is played between its turns (the game's timer
+# runs on) and the CPU page runs its timer; every few seconds the program's
+# resident memory (VmRSS) and its count of open descriptors are sampled. After
+# the first minute both must stay flat: memory may not grow by more than
+# SOAK_RSS_SLACK_KIB (default 2048) or 3 %, whichever is larger, and no
+# descriptor may be added.
 #
 #   scripts/soak.sh [binary]    default build/default/quillmere
 #   SOAK_SECONDS=n (default 150)  SOAK_SEED=n  E2E_DISPLAY=n
 # The samples are written to build/soak-samples.txt (seconds, KiB, descriptors),
-# the screen of the first game half a second after Start to build/soak-tetris.png.
+# the screen of the first game after its burst of drops to build/soak-tetris.png.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BIN=$(readlink -f "${1:-build/default/quillmere}")
@@ -59,9 +60,14 @@ close_boxes() {
   done
 }
 
+# Start (a running game ignores it), then drops: each adds 5 points, also on a
+# figure that already rests, so a burst of them takes the score past 5000 and the
+# game to level 7 (10 ms ticks) at its next landing. Then moves, turns and drops.
 play_tetris() {
   go_to_page 6
   xdotool key alt+s
+  sleep 0.8
+  xdotool key --repeat 1010 --delay 1 space
   sleep 0.5
   [ -e build/soak-tetris.png ] || import -window root build/soak-tetris.png 2>/dev/null
   local end=$((SECONDS + 8)) keys=(Left Right Up Left Right Up Left Right space Down)
