@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # A soak of the real program under Xvfb: the game on the Tetris page is started
-# (Alt+S), taken to level 7 and played with keys, and restarted after each game
-# over, while the slide puzzle is played between its turns (the game's timer
-# runs on) and the CPU page runs its timer; every few seconds the program's
-# resident memory (VmRSS) and its count of open descriptors are sampled. After
-# the first minute both must stay flat: memory may not grow by more than
-# SOAK_RSS_SLACK_KIB (default 2048) or 3 %, whichever is larger, and no
-# descriptor may be added.
+# (Alt+S), taken to level 7 and played with keys, and started again every 20 s
+# in case it ended, while the slide puzzle is played between its turns (the
+# game's timer runs on) and every 30 s the CPU page runs its timer. Every few
+# seconds the program's resident memory (VmRSS) and its count of open
+# descriptors are sampled; after the first minute both must stay flat: memory
+# may not grow by more than SOAK_RSS_SLACK_KIB (default 2048) or 3 %, whichever
+# is larger, and no descriptor may be added. The default length returns to the
+# Tetris page often enough for its full repaints alone to pass a million cell
+# paints.
 #
 #   scripts/soak.sh [binary]    default build/default/quillmere
-#   SOAK_SECONDS=n (default 150)  SOAK_SEED=n  E2E_DISPLAY=n
+#   SOAK_SECONDS=n (default 240)  SOAK_SEED=n  E2E_DISPLAY=n
 # The samples are written to build/soak-samples.txt (seconds, KiB, descriptors),
 # the screen of the first game after its burst of drops to build/soak-tetris.png.
 set -uo pipefail
@@ -19,7 +21,7 @@ BIN=$(readlink -f "${1:-build/default/quillmere}")
 . tests/e2e/lib.sh
 . scripts/stress-lib.sh
 
-seconds=${SOAK_SECONDS:-150}
+seconds=${SOAK_SECONDS:-240}
 slack=${SOAK_RSS_SLACK_KIB:-2048}
 seed=${SOAK_SEED:-1990}
 warmup=60
@@ -62,47 +64,46 @@ close_boxes() {
 
 # Start (a running game ignores it), then drops: each adds 5 points, also on a
 # figure that already rests, so a burst of them takes the score past 5000 and the
-# game to level 7 (10 ms ticks) at its next landing. Then moves, turns and drops.
-play_tetris() {
+# game to level 7 (10 ms ticks) at its next landing.
+start_game() {
   go_to_page 6
   xdotool key alt+s
   sleep 0.8
   xdotool key --repeat 1010 --delay 1 space
-  sleep 0.5
+  sleep 0.3
   [ -e build/soak-tetris.png ] || import -window root build/soak-tetris.png 2>/dev/null
-  local end=$((SECONDS + 8)) keys=(Left Right Up Left Right Up Left Right space Down)
-  while [ "$SECONDS" -lt "$end" ]; do
-    rnd ${#keys[@]}
-    xdotool key --delay 0 "${keys[$R]}"
-    sleep 0.05
-    close_boxes
-  done
 }
 
-play_slide() {
-  go_to_page 5
-  local end=$((SECONDS + 4))
-  while [ "$SECONDS" -lt "$end" ]; do
+# One turn on the Tetris page: a few moves, turns and drops, then over to the
+# Slide page (the down picture) for two tile clicks, and back (the up picture),
+# which repaints the whole glass. One xdotool call, so that a turn is quick.
+game_keys=(Left Right Up Left Right Up Left Right space Down)
+flip_turn() {
+  local cmd=() i
+  for i in 1 2 3; do
+    rnd ${#game_keys[@]}
+    cmd+=(key --delay 0 "${game_keys[$R]}")
+  done
+  cmd+=(mousemove $((X + 362)) $((Y + 28)) mousedown 1 mouseup 1 sleep 0.02)
+  for i in 1 2; do
     rnd 330; local px=$((X + 40 + R))
     rnd 290; local py=$((Y + 110 + R))
-    press "$px" "$py"
-    sleep 0.05
-    close_boxes
+    cmd+=(mousemove "$px" "$py" mousedown 1 mouseup 1)
   done
-}
-
-watch_cpu() {
-  go_to_page 2
-  sleep 3
-  close_boxes
+  cmd+=(sleep 0.02 mousemove $((X + 400)) $((Y + 28)) mousedown 1 mouseup 1 sleep 0.03)
+  xdotool "${cmd[@]}"
+  flips=$((flips + 1))
 }
 
 mkdir -p build
 rm -f build/soak-tetris.png
 : >"$samples"
 games=0
+flips=0
 start=$SECONDS
 next_sample=$start
+next_start=$start
+next_cpu=$((start + 30))
 turn=0
 while [ $((SECONDS - start)) -lt "$seconds" ]; do
   kill -0 "$E2E_APP" 2>/dev/null || { cat "$E2E_TMP/stderr" >&2; e2e_fail "the program ended during the soak"; }
@@ -110,12 +111,19 @@ while [ $((SECONDS - start)) -lt "$seconds" ]; do
     echo "$((SECONDS - start)) $(e2e_rss_kib "$E2E_APP") $(e2e_fd_count "$E2E_APP")" >>"$samples"
     next_sample=$((SECONDS + 5))
   fi
-  case $((turn % 3)) in
-    0) play_tetris ;;
-    1) play_slide ;;
-    2) watch_cpu ;;
-  esac
+  if [ "$SECONDS" -ge "$next_start" ]; then
+    start_game # again every 20 s, in case the last game ended
+    next_start=$((SECONDS + 20))
+  fi
+  if [ "$SECONDS" -ge "$next_cpu" ]; then
+    go_to_page 2 # the CPU page's timer, for 3 s
+    sleep 3
+    go_to_page 6
+    next_cpu=$((SECONDS + 30))
+  fi
+  flip_turn
   turn=$((turn + 1))
+  [ $((turn % 10)) -ne 0 ] || close_boxes
 done
 echo "$((SECONDS - start)) $(e2e_rss_kib "$E2E_APP") $(e2e_fd_count "$E2E_APP")" >>"$samples"
 
@@ -134,5 +142,8 @@ read -r verdict < <(awk -v warmup="$warmup" -v slack="$slack" '
       ok ? "flat" : "growing", first_rss, base, last, rss_top, allowed, base_fd, last_fd, fd_top
   }' "$samples")
 echo "soak: $verdict KiB (samples in $samples; $games game-over boxes closed)"
+# With the game in, each return to the Tetris page repaints its 460 glass and
+# 8 preview cells.
+echo "soak: $flips returns to the Tetris page (with the game: at least $((flips * 468)) cell paints, beside those of its ticks)"
 [ "${verdict%% *}" = flat ] || e2e_fail "memory or descriptors grew after the first minute: $verdict"
 echo "ok - soak: $seconds s, resident memory and descriptors flat after the first minute"
