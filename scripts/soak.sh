@@ -6,9 +6,9 @@
 # seconds the program's resident memory (VmRSS) and its count of open
 # descriptors are sampled; after the first minute both must stay flat: memory
 # may not grow by more than SOAK_RSS_SLACK_KIB (default 2048) or 3 %, whichever
-# is larger, and no descriptor may be added. The default length returns to the
-# Tetris page often enough for its full repaints alone to pass a million cell
-# paints.
+# is larger, and no descriptor may be added. The run goes on past its length
+# until it has returned to the Tetris page often enough for the full repaints
+# alone to pass a million cell paints.
 #
 #   scripts/soak.sh [binary]    default build/default/quillmere
 #   SOAK_SECONDS=n (default 240)  SOAK_SEED=n  E2E_DISPLAY=n
@@ -105,7 +105,11 @@ next_sample=$start
 next_start=$start
 next_cpu=$((start + 30))
 turn=0
-while [ $((SECONDS - start)) -lt "$seconds" ]; do
+# At least $seconds, and on until the returns to the Tetris page alone make a
+# million cell paints (up to three times as long).
+min_flips=$(((1000000 + 467) / 468))
+while [ $((SECONDS - start)) -lt "$seconds" ] ||
+  { [ "$flips" -lt "$min_flips" ] && [ $((SECONDS - start)) -lt $((3 * seconds)) ]; }; do
   kill -0 "$E2E_APP" 2>/dev/null || { cat "$E2E_TMP/stderr" >&2; e2e_fail "the program ended during the soak"; }
   if [ "$SECONDS" -ge "$next_sample" ]; then
     echo "$((SECONDS - start)) $(e2e_rss_kib "$E2E_APP") $(e2e_fd_count "$E2E_APP")" >>"$samples"
@@ -125,7 +129,8 @@ while [ $((SECONDS - start)) -lt "$seconds" ]; do
   turn=$((turn + 1))
   [ $((turn % 10)) -ne 0 ] || close_boxes
 done
-echo "$((SECONDS - start)) $(e2e_rss_kib "$E2E_APP") $(e2e_fd_count "$E2E_APP")" >>"$samples"
+ran=$((SECONDS - start))
+echo "$ran $(e2e_rss_kib "$E2E_APP") $(e2e_fd_count "$E2E_APP")" >>"$samples"
 
 close_boxes
 e2e_close_expect_zero "$X" "$Y"
@@ -146,4 +151,4 @@ echo "soak: $verdict KiB (samples in $samples; $games game-over boxes closed)"
 # 8 preview cells.
 echo "soak: $flips returns to the Tetris page (with the game: at least $((flips * 468)) cell paints, beside those of its ticks)"
 [ "${verdict%% *}" = flat ] || e2e_fail "memory or descriptors grew after the first minute: $verdict"
-echo "ok - soak: $seconds s, resident memory and descriptors flat after the first minute"
+echo "ok - soak: $ran s, resident memory and descriptors flat after the first minute"
