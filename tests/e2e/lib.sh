@@ -6,16 +6,21 @@ e2e_fail() {
   exit 1
 }
 
-# E2E_DISPLAY=N takes display :N (it must be free) instead of the first free one
-# from :90.
+# E2E_DISPLAY=N takes display :N (waiting up to 3 s for it to be free) instead
+# of the first free one from :90.
 e2e_start_display() {
-  local n
+  local n i
+  if [ -n "${E2E_DISPLAY:-}" ]; then
+    for i in $(seq 1 30); do
+      [ -e "/tmp/.X11-unix/X$E2E_DISPLAY" ] || [ -e "/tmp/.X$E2E_DISPLAY-lock" ] || break
+      sleep 0.1
+    done
+  fi
   for n in ${E2E_DISPLAY:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
       E2E_XVFB=$!
       export DISPLAY=":$n"
-      local i
       for i in $(seq 1 50); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.1
@@ -31,7 +36,8 @@ e2e_cleanup() {
     kill "$E2E_APP" 2>/dev/null
     wait "$E2E_APP" 2>/dev/null
   fi
-  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null
+  # Waits for the server to end, so that the next script finds its display free.
+  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null && wait "$E2E_XVFB" 2>/dev/null
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
   return 0
 }
