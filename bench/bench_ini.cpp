@@ -1,5 +1,6 @@
 // The cost of one settings read and one settings write on a 100-line settings
-// file, beside the bare cost of opening, reading and closing the same file.
+// file, beside the bare cost of opening, reading and closing the same file, and
+// of a write while someone else keeps the folder locked.
 //
 //   bench_ini [benchmark flags] [folder]
 //
@@ -8,6 +9,7 @@
 // and the folder to disk. After the run the two ratios to the bare read are printed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,9 +65,25 @@ void BM_SettingsWriteInteger(benchmark::State& state)
         SettingsWriteInteger("WindowPos\\TetrisWindow", "Height", 400 + (++value & 7));
 }
 
+// A write while another descriptor keeps the folder locked: the writer waits its
+// bound, then writes without the lock.
+void BM_SettingsWriteIntegerUnderHeldLock(benchmark::State& state)
+{
+    int held = open(g_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0 || flock(held, LOCK_EX) != 0) {
+        state.SkipWithError("could not lock the folder");
+        return;
+    }
+    int value = 0;
+    for (auto _ : state)
+        SettingsWriteInteger("WindowPos\\TetrisWindow", "Height", 400 + (++value & 7));
+    close(held);
+}
+
 BENCHMARK(BM_BareOpenReadClose);
 BENCHMARK(BM_SettingsReadInteger);
 BENCHMARK(BM_SettingsWriteInteger);
+BENCHMARK(BM_SettingsWriteIntegerUnderHeldLock)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -81,9 +99,9 @@ public:
                 continue;
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_Medians[name] = run.GetAdjustedRealTime();
+                m_Medians[name] = Seconds(run);
             else if (run.run_type == Run::RT_Iteration)
-                m_Times[name] = run.GetAdjustedRealTime();
+                m_Times[name] = Seconds(run);
         }
     }
     void PrintRatios()
@@ -98,9 +116,21 @@ public:
             if (it != m_Times.end())
                 std::printf("%s / BM_BareOpenReadClose = %.1f (real time)\n", name, it->second / bare->second);
         }
+        auto free = m_Times.find("BM_SettingsWriteInteger");
+        auto held = m_Times.find("BM_SettingsWriteIntegerUnderHeldLock");
+        if (free != m_Times.end() && held != m_Times.end() && free->second > 0)
+            std::printf("BM_SettingsWriteIntegerUnderHeldLock / BM_SettingsWriteInteger = %.1f (real time; "
+                        "the held lock's wait)\n",
+                        held->second / free->second);
     }
 
 private:
+    // Benchmarks report in different units; the ratios compare seconds.
+    static double Seconds(const Run& run)
+    {
+        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
     std::map<std::string, double> m_Times;
     std::map<std::string, double> m_Medians;
 };

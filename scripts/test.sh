@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and headless UI tests,
 # the same under AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs
-# of every parser, and the end-to-end tests of the real binary under Xvfb.
+# of every parser, the end-to-end tests of the real binary under Xvfb, and a
+# monkey (sanitizer build), a soak and a valgrind memcheck run of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -38,6 +39,12 @@ for t in tests/e2e/*.sh; do
   bash "$t" build/default/quillmere
   e2e=$((e2e + 1))
 done
+echo "== random use, soak and memcheck of the real program under Xvfb"
+scripts/monkey.sh build/asan/quillmere
+scripts/soak.sh build/default/quillmere
+scripts/memcheck.sh build/default/quillmere
+e2e=$((e2e + 3))
+
 unit=$(grep -o 'out of [0-9]*' build/ctest-default.log | grep -o '[0-9]*' | tail -n 1)
 echo "all test stages passed: $unit tests (also under the sanitizers), $e2e end-to-end scripts"
 echo "$((unit + e2e)) passed, 0 failed"

@@ -320,3 +320,27 @@ TEST(FontTextOut, UnknownFamilyStillDrawsText)
     const TPixelBuffer b = Render(MakeFont("No Such Font At All", -13), "Visible");
     EXPECT_GT(InkCount(b), 20);
 }
+
+TEST(FontDeathTest, WithNoFontAtAllOneLineNamesThePackages)
+{
+    // A fresh process, so that the font engine starts with no fonts configured.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string config = testing::TempDir() + "no-fonts.conf";
+    {
+        std::FILE* f = std::fopen(config.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            for (int height : {-13, -20}) {
+                const TPixelBuffer b = Render(MakeFont("Arial", height), "Boxes");
+                if (!ResolveFont(MakeFont("Arial", height)).File.empty() || InkCount(b) == 0)
+                    std::exit(1);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^[^\n]*no usable font[^\n]*fonts-liberation[^\n]*fonts-wine[^\n]*\n$");
+}

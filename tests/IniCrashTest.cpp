@@ -88,6 +88,10 @@ TEST(IniCrash, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
         ASSERT_EQ(ReadFile(file), KillTestText(values)) << "round " << round << ": the file's other bytes changed";
     }
     EXPECT_GT(changes, 0) << "the writer never got a write through, so nothing was tested";
+
+    // The temporary files the killed writers left go with the next write.
+    ASSERT_TRUE(WritePrivateProfileStringA("Options", "k0", "0", file.c_str()));
+    EXPECT_EQ(initest::Names(dir.Path()), std::vector<std::string>{"killed.ini"});
 }
 
 TEST(IniCrash, TwoProcessesWritingDifferentKeysLoseNeither)

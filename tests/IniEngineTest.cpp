@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -279,13 +282,37 @@ TEST_F(IniEngine, WriteThatCannotBeMadeLeavesTheOldFile)
     EXPECT_FALSE(Put(m_Dir.File("no/such/folder.ini"), "A", "k", "v"));
 }
 
-TEST_F(IniEngine, WriteClearsATemporaryFileLeftByAKilledWriter)
+TEST_F(IniEngine, WriteClearsTemporaryFilesOfDeadWritersOnly)
 {
+    pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(getppid());
+
     WriteFile(m_File, "[A]\nk=1\n");
-    WriteFile(m_Dir.File(".test.ini.tmp"), "[A]\nk=half a fi");
+    const std::vector<std::string> stale = {".test.ini." + gone + ".tmp", ".test.ini." + std::to_string(getpid()) + ".tmp"};
+    const std::vector<std::string> kept = {
+        ".test.ini." + alive + ".tmp",    // a writer still at work
+        ".test.ini.tmp",                  // not a name this writer makes
+        ".test.ini." + gone + ".tmp.bak",
+        ".test.ini.0" + gone + ".tmp",
+        ".test.ini.12x.tmp",
+        ".other.ini." + gone + ".tmp",    // another file's
+        "test.ini." + gone + ".tmp",
+    };
+    for (const std::string& name : stale)
+        WriteFile(m_Dir.File(name), "[A]\nk=half a fi");
+    for (const std::string& name : kept)
+        WriteFile(m_Dir.File(name), "not ours");
+
     ASSERT_TRUE(Put(m_File, "A", "k", "2"));
     EXPECT_EQ(ReadFile(m_File), "[A]\nk=2\n");
-    EXPECT_EQ(initest::Names(m_Dir.Path()), std::vector<std::string>{"test.ini"});
+    std::vector<std::string> expected = kept;
+    expected.push_back("test.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(initest::Names(m_Dir.Path()), expected);
 }
 
 TEST_F(IniEngine, LargeFilesWithLongLinesAreReadAndKept)

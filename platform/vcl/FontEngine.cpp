@@ -8,7 +8,9 @@
 #include FT_WINFONTS_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -27,7 +29,8 @@
 //   "Comic Sans MS"  Comic Neue
 // Any other name, or a mapped font that is not installed, falls back to
 // Liberation Sans, then to fontconfig's best match for "sans-serif". With no
-// font at all, text is drawn as boxes, so a missing font never hides text.
+// font at all, text is drawn as boxes, so a missing font never hides text, and
+// one line on standard error names the packages to install.
 //
 // Sizes follow GDI: a negative Height is the em height in pixels, a positive one
 // the cell height (ascent + descent, internal leading included). MS Sans Serif
@@ -563,6 +566,15 @@ std::unique_ptr<FaceSize> Engine::OpenOutline(const char* family, bool anyFamily
 
 std::unique_ptr<FaceSize> Engine::NoFont(int height)
 {
+    // Boxes alone would leave the user guessing; one line says what to install.
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr,
+                     "%s: no usable font, text is drawn as boxes: Liberation Sans (package fonts-liberation) and "
+                     "MS Sans Serif (package fonts-wine) are missing\n",
+                     program_invocation_short_name);
+    }
     auto f = std::make_unique<FaceSize>();
     const int em = height < 0 ? -height : std::max(1, height * 7 / 8);
     f->Info.PixelSize = em;

@@ -1,11 +1,16 @@
 #include "platform/win32/Profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -19,7 +24,7 @@
 // [SECTION] The text: lines and what they hold
 // [SECTION] Reading a value or a list of names
 // [SECTION] Editing the text
-// [SECTION] Files: reading, symbolic links, the folder lock, atomic replacement
+// [SECTION] Files: reading, symbolic links, the locks, atomic replacement
 // [SECTION] The two calls
 
 namespace {
@@ -360,48 +365,58 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
 }
 
 // ---------------------------------------------------------------------------------
-// [SECTION] Files: reading, symbolic links, the folder lock, atomic replacement
+// [SECTION] Files: reading, symbolic links, the locks, atomic replacement
 // ---------------------------------------------------------------------------------
 
 enum class ReadResult { Read, Missing, Failed };
 
-// Reads a whole regular file. Opening never blocks (a FIFO or a device at the
-// path is refused, not waited on).
-ReadResult ReadWholeFile(int dirFd, const char* name, int extraFlags, std::string& text, struct stat& st)
+// Reads the whole regular file open at fd.
+ReadResult ReadOpenFile(int fd, std::string& text, struct stat& st)
 {
     text.clear();
-    int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxFileSize)
+        return ReadResult::Failed;
+    // The size is a hint only: the file may grow or shrink while it is read.
     ReadResult result = ReadResult::Read;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
-        result = ReadResult::Failed;
-    } else {
-        // The size is a hint only: the file may grow or shrink while it is read.
-        std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
-        std::size_t used = 0;
-        text.resize(capacity);
-        for (;;) {
-            if (used == text.size()) {
-                if (text.size() > kMaxFileSize) {
-                    result = ReadResult::Failed;
-                    break;
-                }
-                text.resize(text.size() * 2);
-            }
-            ssize_t n = read(fd, text.data() + used, text.size() - used);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+    std::size_t used = 0;
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
+    for (;;) {
+        if (used == text.size()) {
+            if (text.size() > kMaxFileSize) {
                 result = ReadResult::Failed;
                 break;
             }
-            if (n == 0)
-                break;
-            used += static_cast<std::size_t>(n);
+            text.resize(text.size() * 2);
         }
-        text.resize(result == ReadResult::Read ? used : 0);
+        ssize_t n = read(fd, text.data() + used, text.size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result = ReadResult::Failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
     }
+    text.resize(result == ReadResult::Read ? used : 0);
+    return result;
+}
+
+// Opens a file for reading without blocking (a FIFO or a device at the path is
+// refused, not waited on).
+int OpenForReading(int dirFd, const char* name, int extraFlags)
+{
+    return openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags);
+}
+
+ReadResult ReadWholeFile(int dirFd, const char* name, int extraFlags, std::string& text, struct stat& st)
+{
+    text.clear();
+    int fd = OpenForReading(dirFd, name, extraFlags);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    ReadResult result = ReadOpenFile(fd, text, st);
     close(fd);
     return result;
 }
@@ -446,41 +461,145 @@ bool ResolveLinks(std::string path, std::string& resolved)
     return false;
 }
 
-// An exclusive advisory lock on a folder, held while the object lives. Every
-// writer of a file in the folder takes it around its read-modify-write; readers
-// do not need it, because a file is only ever replaced whole by a rename. The
-// folder is locked rather than the file because the file is replaced (a lock on
-// the old one would guard nothing) and may not exist yet, and rather than a lock
-// file beside it so that nothing but the settings file is left in the folder.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-    {
-        m_Fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_Fd < 0)
-            return;
-        int r;
-        do
-            r = flock(m_Fd, LOCK_EX);
-        while (r != 0 && errno == EINTR);
-        m_Held = r == 0;
-    }
-    ~FolderLock()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd); // also releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+// How long a writer waits for its locks before it writes without them. Whoever can
+// read the folder or the file can take the same locks and keep them; a write runs
+// on the GUI thread and must not wait for them without end.
+constexpr std::chrono::milliseconds kLockWait{200};
 
-    int Fd() const { return m_Fd; }
-    // False where the file system offers no locks; writers then still replace
-    // the file atomically, but may lose each other's keys.
-    bool Held() const { return m_Held; }
+using Clock = std::chrono::steady_clock;
+
+void WakeUp(int) {}
+
+// Takes an exclusive flock on fd, waiting until deadline at most. The wait is the
+// kernel's own, which hands the lock over as its holder lets go; polling would
+// mostly miss the moment between two writes of a busy writer. A timer aimed at
+// this thread interrupts the wait at the deadline, and again every few
+// milliseconds after, in case a signal lands just before the call it should end.
+bool LockUntil(int fd, Clock::time_point deadline)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        return false;
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return false;
+
+    const int signo = SIGRTMIN;
+    struct sigaction wake {}, oldAction {};
+    wake.sa_handler = WakeUp;
+    sigemptyset(&wake.sa_mask);
+    wake.sa_flags = 0; // no SA_RESTART: the signal must end the wait
+    if (sigaction(signo, &wake, &oldAction) != 0)
+        return false;
+    sigset_t unblock, oldMask;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signo);
+    pthread_sigmask(SIG_UNBLOCK, &unblock, &oldMask);
+
+    bool locked = false;
+    struct sigevent event {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = signo;
+    event._sigev_un._tid = gettid();
+    timer_t timer;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) == 0) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        struct itimerspec when {};
+        when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+        when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+        when.it_interval.tv_nsec = 5000000;
+        if (timer_settime(timer, 0, &when, nullptr) == 0) {
+            for (;;) {
+                if (flock(fd, LOCK_EX) == 0) {
+                    locked = true;
+                    break;
+                }
+                if (errno != EINTR || Clock::now() >= deadline)
+                    break;
+            }
+        }
+        timer_delete(timer); // a signal already sent reaches WakeUp as this returns
+    }
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    sigaction(signo, &oldAction, nullptr);
+    return locked;
+}
+
+// The folder a writer works in and the locks it holds around its read-modify-
+// write. Readers need no lock, because a file is only ever replaced whole by a
+// rename.
+//
+// Two advisory locks, each taken by whoever can: the folder's, which covers a
+// file that does not exist yet, by writers who can read the folder (a folder opens
+// only for reading, and a descriptor opened with O_PATH takes no lock); and the
+// settings file's, by every writer of an existing file, which opens it for reading
+// anyway. So a writer in a folder it may write but not read needs no more rights
+// for its locks than for its write. A writer that got the file's lock after a wait
+// checks that the file at the path is still the one it locked (the holder may have
+// replaced it) and otherwise locks the new one. Whatever is not locked by the
+// deadline is done without the lock: the replacement is still atomic, so the file
+// is never lost, but a writer at the same moment may lose its change.
+class WriteLock {
+public:
+    WriteLock(const std::string& folder, const std::string& name)
+    {
+        m_FolderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_FolderReadable = m_FolderFd >= 0;
+        if (m_FolderFd < 0 && errno == EACCES)
+            m_FolderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_FolderFd < 0)
+            return;
+        const Clock::time_point deadline = Clock::now() + kLockWait;
+        if (m_FolderReadable)
+            LockUntil(m_FolderFd, deadline);
+        for (;;) {
+            m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
+            if (m_FileFd < 0) {
+                m_FileErrno = errno;
+                return;
+            }
+            struct stat st;
+            if (fstat(m_FileFd, &st) != 0 || !S_ISREG(st.st_mode))
+                return; // the read refuses it
+            if (!LockUntil(m_FileFd, deadline))
+                return;
+            struct stat now;
+            if (fstatat(m_FolderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+                now.st_ino == st.st_ino)
+                return;
+            close(m_FileFd); // replaced while this writer waited
+            if (Clock::now() >= deadline) {
+                // Still replaced over and over: read the newest unlocked.
+                m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
+                m_FileErrno = m_FileFd < 0 ? errno : 0;
+                return;
+            }
+        }
+    }
+    ~WriteLock()
+    {
+        if (m_FileFd >= 0)
+            close(m_FileFd); // also releases the locks
+        if (m_FolderFd >= 0)
+            close(m_FolderFd);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    int FolderFd() const { return m_FolderFd; }
+    // The settings file, open for reading; -1 when it could not be opened, with
+    // FileErrno saying why (ENOENT: there is none yet).
+    int FileFd() const { return m_FileFd; }
+    int FileErrno() const { return m_FileErrno; }
+    // Whether the folder can be listed.
+    bool FolderReadable() const { return m_FolderReadable; }
 
 private:
-    int m_Fd = -1;
-    bool m_Held = false;
+    int m_FolderFd = -1;
+    int m_FileFd = -1;
+    int m_FileErrno = 0;
+    bool m_FolderReadable = false;
 };
 
 bool WriteAll(int fd, std::string_view data)
@@ -497,23 +616,69 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+// The temporary file of a write: the settings file's name between a dot and the
+// writer's process id, so that one left by a killed writer is known as such.
+std::string TempName(const std::string& name, pid_t pid)
+{
+    return std::string(1, '.').append(name).append(".").append(std::to_string(pid)).append(".tmp");
+}
+
+// The process id in a name made by TempName for `name`; 0 for any other name.
+pid_t TempNameOwner(std::string_view entry, const std::string& name)
+{
+    if (entry.size() < name.size() + 6 || entry.front() != '.' || entry.substr(1, name.size()) != name)
+        return 0;
+    entry.remove_prefix(1 + name.size());
+    if (entry.front() != '.' || entry.substr(entry.size() - 4) != ".tmp")
+        return 0;
+    std::string_view digits = entry.substr(1, entry.size() - 5);
+    if (digits.empty() || digits.size() > 9 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    pid_t pid = 0;
+    for (char c : digits)
+        pid = pid * 10 + (c - '0');
+    return pid;
+}
+
+// Removes the temporary files of writers that died before their rename: names
+// made by TempName for this file whose process is gone. This process is not in a
+// write while it clears, so a file with its own id is a dead one's too. Nothing
+// else in the folder is touched, and a folder that cannot be listed is left as
+// it is.
+void RemoveStaleTempFiles(const WriteLock& folder, const std::string& name)
+{
+    if (!folder.FolderReadable())
+        return;
+    int fd = openat(folder.FolderFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        pid_t pid = TempNameOwner(entry->d_name, name);
+        if (pid > 0 && (pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH)))
+            stale.emplace_back(entry->d_name);
+    }
+    for (const std::string& s : stale)
+        unlinkat(folder.FolderFd(), s.c_str(), 0);
+    closedir(dir);
+}
+
 // Replaces file `name` of the folder with `text`: a temporary file beside it,
 // flushed to disk, renamed over it, and the folder flushed so that the rename
 // lasts. `old` is the file being replaced, whose owner and permission bits the
 // new one keeps; null for a new file, which gets the usual 0666 less the umask.
-bool ReplaceFile(const FolderLock& folder, const std::string& name, std::string_view text, const struct stat* old)
+bool ReplaceFile(const WriteLock& folder, const std::string& name, std::string_view text, const struct stat* old)
 {
-    static unsigned counter = 0;
-    std::string temp(1, '.');
-    temp.append(name).append(".tmp");
-    if (folder.Held()) {
-        // Under the lock no other writer uses the name: whatever is there was left
-        // by a writer that died before its rename.
-        unlinkat(folder.Fd(), temp.c_str(), 0);
-    } else {
-        temp.append(".").append(std::to_string(getpid())).append(".").append(std::to_string(++counter));
-    }
-    int fd = openat(folder.Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+    RemoveStaleTempFiles(folder, name);
+    const std::string temp = TempName(name, getpid());
+    unlinkat(folder.FolderFd(), temp.c_str(), 0); // in an unlistable folder, at least this process's own
+    int fd = openat(folder.FolderFd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     old ? 0600 : 0666);
     if (fd < 0)
         return false;
@@ -529,14 +694,15 @@ bool ReplaceFile(const FolderLock& folder, const std::string& name, std::string_
     }
     ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
-    ok = ok && renameat(folder.Fd(), temp.c_str(), folder.Fd(), name.c_str()) == 0;
+    ok = ok && renameat(folder.FolderFd(), temp.c_str(), folder.FolderFd(), name.c_str()) == 0;
     if (!ok) {
-        unlinkat(folder.Fd(), temp.c_str(), 0);
+        unlinkat(folder.FolderFd(), temp.c_str(), 0);
         return false;
     }
     // The new file is in place; a folder that cannot be flushed (some file
-    // systems refuse) does not make the write a failure.
-    fsync(folder.Fd());
+    // systems refuse, and a folder opened only to be searched cannot be) does not
+    // make the write a failure.
+    fsync(folder.FolderFd());
     return true;
 }
 
@@ -559,17 +725,21 @@ bool WriteProfile(const char* fileName, Edit edit)
     std::string name = BaseName(target);
     if (name.empty() || name == "." || name == "..")
         return false;
-    FolderLock folder(DirName(target));
-    if (folder.Fd() < 0)
+    WriteLock folder(DirName(target), name);
+    if (folder.FolderFd() < 0)
         return false;
 
     std::string text;
     struct stat st {};
-    ReadResult read = ReadWholeFile(folder.Fd(), name.c_str(), O_NOFOLLOW, text, st);
+    ReadResult read = ReadResult::Missing;
+    if (folder.FileFd() >= 0)
+        read = ReadOpenFile(folder.FileFd(), text, st);
+    else if (folder.FileErrno() != ENOENT)
+        read = ReadResult::Failed;
     if (read == ReadResult::Failed)
         return false; // never replace a file whose lines could not be kept
     bool exists = read == ReadResult::Read;
-    if (exists && IsReadOnly(folder.Fd(), name, st))
+    if (exists && IsReadOnly(folder.FolderFd(), name, st))
         return false;
 
     std::optional<std::string> edited = edit(std::string_view(text));

@@ -15,13 +15,18 @@
 // of the file, after one blank line. New lines take the file's line ending (that
 // of its first line; LF for a new file).
 //
-// Every write is a read-modify-write under an exclusive advisory lock on the
-// file's folder, so concurrent writers of different keys never lose each other's
-// values. The new text goes to a temporary file in the same folder, is flushed to
-// disk and renamed over the old file, keeping the old file's permission bits: a
-// crash at any moment leaves the old file or the new one, never a mix. A settings
-// file that is a symbolic link is written through the link (the target is
-// replaced, the link stays). A write that cannot be made leaves the old file as it
+// Every write is a read-modify-write under exclusive advisory locks on the file
+// and on its folder, so concurrent writers of different keys never lose each
+// other's values. The locks need no rights beyond the write's own (a folder that
+// can be written but not read is written), and a write waits for them 200 ms at
+// most: a lock held longer, by anyone who can read the file or the folder, does
+// not stop the write, which then goes on without it. The new text goes to a
+// temporary file in the same folder (named after the file and the writer's
+// process id; one left by a writer that was killed is removed by the next write),
+// is flushed to disk and renamed over the old file, keeping the old file's
+// permission bits: a crash at any moment leaves the old file or the new one,
+// never a mix. A settings file that is a symbolic link is written through the
+// link (the target is replaced, the link stays). A write that cannot be made leaves the old file as it
 // was and returns FALSE: a read-only file (no write permission bit at all, as
 // the Windows read-only attribute) or folder, a full disk, a file that exists but
 // cannot be read, or names and values that would break the file's lines (line

@@ -27,7 +27,6 @@ e2e_start_display() {
       Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
       E2E_XVFB=$!
       export DISPLAY=":$n"
-      local i
       for i in $(seq 1 50); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.1

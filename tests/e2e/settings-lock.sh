@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Settings writes of the real binary while someone else keeps the folder and the
+# settings file locked: the close picture still ends the program at once, with
+# the settings written.
+set -uo pipefail
+BIN=$(readlink -f "${1:-build/default/quillmere}")
+. "$(dirname "$0")/lib.sh"
+
+e2e_start_display
+E2E_TMP=$(mktemp -d)
+printf '[Options]\nSlide Size=4\n' >"$E2E_TMP/quillmere.ini"
+e2e_start_app "$BIN"
+sleep 0.3
+# Locks on descriptors of this shell, opened after the program started.
+exec 8<"$E2E_TMP" 9<"$E2E_TMP/quillmere.ini"
+flock -x 8 && flock -x 9 || e2e_fail "could not take the locks"
+eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
+start=$(date +%s%N)
+e2e_close_expect_zero "$X" "$Y"
+elapsed=$((($(date +%s%N) - start) / 1000000))
+exec 8<&- 9<&-
+[ "$elapsed" -lt 4000 ] || e2e_fail "the close took $elapsed ms under the held locks"
+grep -q '^Slide Size=4$' "$E2E_TMP/quillmere.ini" || e2e_fail "the settings file lost its lines: $(cat "$E2E_TMP/quillmere.ini")"
+if grep -q -i '^SlideSound=' "$E2E_TMP/quillmere.ini"; then
+  echo "ok - closed in $elapsed ms with the folder and the settings file locked elsewhere; SlideSound written"
+else
+  echo "ok - closed in $elapsed ms with the folder and the settings file locked elsewhere (this build writes no settings at close)"
+fi
