@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/SamplerTicks.h"
 #include "bench/SyntheticStat.h"
 #include "platform/win32/PerfData.h"
 #include "platform/win32/SysInfo.h"
@@ -16,17 +17,7 @@ namespace {
 // SampleCpuData, then the line of every processor, as Timer2Timer does them.
 void BM_Tick(benchmark::State& state)
 {
-    CpuUsageUnitStart();
-    const int n = CountProcessors();
-    std::vector<std::string> lines(static_cast<size_t>(n) + 1);
-    for (auto _ : state) {
-        SampleCpuData();
-        for (int k = 1; k <= n; ++k)
-            lines[static_cast<size_t>(k)] = CpuUsageLine(k, ProcessorUsage(k - 1) * 100);
-        benchmark::DoNotOptimize(lines.data());
-    }
-    state.counters["processors"] = n;
-    CpuUsageUnitStop();
+    TimeSamplerTicks(state);
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
 
@@ -36,17 +27,7 @@ void BM_SamplerTick(benchmark::State& state)
 {
     SyntheticStat stat(static_cast<int>(state.range(0)));
     auto live = stat.Install();
-    CpuUsageUnitStart();
-    const int n = CountProcessors();
-    std::vector<std::string> lines(static_cast<size_t>(n) + 1);
-    for (auto _ : state) {
-        SampleCpuData();
-        for (int k = 1; k <= n; ++k)
-            lines[static_cast<size_t>(k)] = CpuUsageLine(k, ProcessorUsage(k - 1) * 100);
-        benchmark::DoNotOptimize(lines.data());
-    }
-    state.counters["processors"] = n;
-    CpuUsageUnitStop();
+    TimeSamplerTicks(state);
     SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }
 BENCHMARK(BM_SamplerTick)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 
 #include "app/AboutUnit.h"
 #include "bench/RatioReporter.h"
+#include "bench/SamplerTicks.h"
 #include "bench/SyntheticStat.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
@@ -89,17 +90,7 @@ void CpuTickSampling(benchmark::State& state)
 {
     SyntheticStat stat(kProcessors);
     auto live = stat.Install();
-    CpuUsageUnitStart();
-    const int n = CountProcessors();
-    std::vector<std::string> lines(static_cast<size_t>(n) + 1);
-    for (auto _ : state) {
-        SampleCpuData();
-        for (int k = 1; k <= n; ++k)
-            lines[static_cast<size_t>(k)] = CpuUsageLine(k, ProcessorUsage(k - 1) * 100.0);
-        benchmark::DoNotOptimize(lines.data());
-    }
-    state.counters["processors"] = n;
-    CpuUsageUnitStop();
+    TimeSamplerTicks(state);
     SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
 }
 BENCHMARK(CpuTickSampling)->Unit(benchmark::kMicrosecond);
