@@ -77,12 +77,14 @@ game_keys=(Left Right Up Down space Down Down alt+s Left Right Up space)
 typed=abcdefghijklmnopqrstuvwxyz0123456789ABCXYZ.,-+=/
 
 # Page `page` by the navigation pictures: the "1990" tab, then the up picture.
+# Quick presses alternate 10 pixels apart on the picture, so that none is taken
+# for the second press of a double click (which does not step).
 go_to_page() {
   xdotool mousemove $((X + 71)) $((Y + 538)) mousedown 1 mouseup 1
   sleep 0.05
   local i
   for i in $(seq 1 "$page"); do
-    xdotool mousemove $((X + 400)) $((Y + 28)) mousedown 1 mouseup 1
+    xdotool mousemove $((X + 395 + i % 2 * 10)) $((Y + 28)) mousedown 1 mouseup 1
     sleep 0.03
   done
   sleep 0.2

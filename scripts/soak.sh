@@ -42,11 +42,13 @@ eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
 press() { xdotool mousemove "$1" "$2" mousedown 1 mouseup 1; }
 
 # Page $1 by the navigation pictures: the "1990" tab, then the up picture.
+# Presses in quick succession alternate 10 pixels apart on the picture, so that
+# none is taken for the second press of a double click (which does not step).
 go_to_page() {
   press $((X + 71)) $((Y + 538))
   local i
   for i in $(seq 1 "$1"); do
-    press $((X + 400)) $((Y + 28))
+    press $((X + 395 + i % 2 * 10)) $((Y + 28))
   done
   sleep 0.2
 }
