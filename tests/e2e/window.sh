@@ -53,7 +53,8 @@ echo "ok - frame pixels"
 if command -v xcalc >/dev/null; then
   xdotool mousemove $((x + 215)) $((y + 160)) click 1
   calc=$(e2e_wait_window "Calculator$") || e2e_fail "the Calculator icon started no calculator"
-  pkill -x xcalc
+  # Only the calculator this test started: the client of the window it found.
+  xdotool windowkill "$calc"
   echo "ok - the Calculator icon starts xcalc"
 fi
 
