@@ -1,6 +1,10 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -10,6 +14,36 @@ namespace {
 constexpr Uint16 kPeriodSamples = 256;
 // How long an open device waits after its sound for the next one.
 constexpr std::int64_t kLingerMs = 1000;
+
+// While SDL looks for a device, the sound libraries beneath it (ALSA with no
+// card, say) write their own complaints to standard error; a missing device
+// is silence and says nothing, so standard error goes to /dev/null meanwhile.
+class TQuietStderr {
+public:
+    TQuietStderr()
+    {
+        std::fflush(stderr);
+        m_Saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_Saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~TQuietStderr()
+    {
+        if (m_Saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_Saved, STDERR_FILENO);
+        close(m_Saved);
+    }
+    TQuietStderr(const TQuietStderr&) = delete;
+    TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+private:
+    int m_Saved = -1;
+};
 
 } // namespace
 
@@ -31,6 +65,7 @@ void TSdlAudio::Play(const std::uint8_t* data, std::size_t size)
 {
     if (!m_Tried) {
         m_Tried = true;
+        TQuietStderr quiet;
         m_Available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     if (!m_Available || !data || size > 0x7FFFFFFF)
@@ -50,7 +85,10 @@ void TSdlAudio::Play(const std::uint8_t* data, std::size_t size)
         spec.samples = kPeriodSamples;
         spec.callback = nullptr;
         // SDL converts to what the hardware takes.
-        m_Device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        {
+            TQuietStderr quiet;
+            m_Device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        }
         if (!m_Device) {
             // No device to play on: silence from now on, and none of SDL's
             // audio threads (device hot-plug polling) left running.
