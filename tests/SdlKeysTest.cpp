@@ -85,3 +85,22 @@ TEST(SdlKeys, TextInputGivesItsCharacters)
 }
 
 } // namespace
+
+TEST(SdlKeys, TextWithTheLeftAltIsAnAcceleratorNotTyping)
+{
+    struct ModCase {
+        const char* Name;
+        std::uint16_t Modifiers;
+        bool Types;
+    };
+    const ModCase cases[] = {
+        {"no modifier", 0, true},
+        {"shift", KMOD_LSHIFT, true},
+        {"left alt", KMOD_LALT, false},
+        {"left alt and shift", KMOD_LALT | KMOD_RSHIFT, false},
+        {"AltGr as right alt", KMOD_RALT, true},
+        {"AltGr as ctrl and alt", KMOD_LCTRL | KMOD_LALT, true},
+    };
+    for (const ModCase& c : cases)
+        EXPECT_EQ(ModifiersType(c.Modifiers), c.Types) << c.Name;
+}

@@ -282,6 +282,8 @@ private:
             break;
         }
         case SDL_TEXTINPUT:
+            if (!ModifiersType(static_cast<std::uint16_t>(SDL_GetModState())))
+                return;
             for (char32_t cp : TypedCharacters(e.text.text)) {
                 TNativeEvent ch;
                 ch.Type = K::Char;

@@ -83,3 +83,8 @@ std::vector<char32_t> TypedCharacters(std::string_view s)
     }
     return out;
 }
+
+bool ModifiersType(std::uint16_t modifiers)
+{
+    return !(modifiers & KMOD_LALT) || (modifiers & KMOD_CTRL);
+}

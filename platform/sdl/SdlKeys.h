@@ -25,3 +25,9 @@ TShiftState ShiftOfModifiers(std::uint16_t modifiers);
 
 // The characters of one text-input event (UTF-8); malformed bytes type nothing.
 std::vector<char32_t> TypedCharacters(std::string_view utf8);
+
+// Whether text that comes while these modifiers are held is typing. The left
+// Alt with a key is a dialog character (an accelerator), which the platform
+// reports apart from typed characters; AltGr (right Alt, or Ctrl with Alt)
+// types the characters of its layout.
+bool ModifiersType(std::uint16_t modifiers);
