@@ -617,3 +617,19 @@ TEST(SlideWindowAlone, ARefusedWriteInItsOwnCloseIsShownAndItStillCloses)
     }
     SetSettingsExecutablePath("");
 }
+
+// A Quit that the size change's own ProcessMessages picks up closes the about
+// window; the slide window it releases is freed only once the menu's handler
+// has returned, not under it.
+TEST_F(SlideTest, AQuitDuringASizeChangeFreesTheWindowAfterTheHandler)
+{
+    ShowSlidePage();
+    Tick();
+    TNativeEvent e;
+    e.Type = TNativeEvent::Kind::Quit;
+    Backend->Push(e);
+    App->SafeCall([] { SlideWindow->N3x3Click(SlideWindow->N5x5); });
+    App->ProcessMessages();
+    EXPECT_EQ(SlideWindow, nullptr);
+    EXPECT_TRUE(App->Terminated());
+}

@@ -131,3 +131,26 @@ TEST_F(TetrisDockTest, ClosingTheAboutWindowSavesTheGamePlacement)
     EXPECT_EQ(TetrisWindow->Left(), 1);
     EXPECT_EQ(TetrisWindow->Width(), 369);
 }
+
+// A Quit while the game-over box shows closes the about window from inside the
+// box's loop; the game window goes once its tick has finished, not under it.
+TEST_F(TetrisDockTest, AQuitWhileTheGameOverBoxShowsFreesTheGameAfterItsTick)
+{
+    ShowPage(PageTetris);
+    StartWithBar();
+    TetrisWindow->FFalling = false;
+    TetrisWindow->FNextKind = 6;
+    Backend->AnswerMessageBox(5);
+    auto* quitter = new TTimer(App.get());
+    quitter->SetInterval(600);
+    quitter->OnTimer = [this, quitter](TComponent*) {
+        quitter->SetEnabled(false);
+        TNativeEvent e;
+        e.Type = TNativeEvent::Kind::Quit;
+        Backend->Push(e);
+    };
+    quitter->SetEnabled(true);
+    Backend->Advance(550);
+    App->ProcessMessages();
+    EXPECT_EQ(TetrisWindow, nullptr);
+}

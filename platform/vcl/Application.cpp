@@ -134,6 +134,8 @@ void TApplication::FireDueTimers()
 
 void TApplication::FlushReleases()
 {
+    if (m_HandlerDepth > 0)
+        return;
     while (!m_Releases.empty()) {
         TForm* form = m_Releases.back();
         m_Releases.pop_back();

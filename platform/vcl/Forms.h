@@ -216,9 +216,19 @@ public:
     // The information message box: modal, with one OK button.
     void MessageBox(const std::string& text, const std::string& caption);
     // Runs a handler; an exception that leaves it is shown, and the program goes on.
+    // While a handler runs, released forms wait: a nested loop (a message box, a
+    // handler's ProcessMessages) must not free a form whose handler is still on
+    // the stack.
     template <class F>
     void SafeCall(F&& f)
     {
+        struct TDepth {
+            int& Depth;
+            explicit TDepth(int& d) : Depth(d) { ++Depth; }
+            ~TDepth() { --Depth; }
+            TDepth(const TDepth&) = delete;
+            TDepth& operator=(const TDepth&) = delete;
+        } depth(m_HandlerDepth);
         try {
             f();
         } catch (const std::exception& e) {
@@ -256,6 +266,7 @@ private:
     std::vector<TForm*> m_TopLevel;
     std::vector<TTimer*> m_Timers;
     std::vector<TForm*> m_Releases;
+    int m_HandlerDepth = 0; // handlers running now (SafeCall)
     std::vector<std::string> m_ShownMessages;
     int m_ModalDepth = 0;
     TForm* m_ModalForm = nullptr;
