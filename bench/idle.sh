@@ -13,7 +13,10 @@ SCALE=$(( DPI / 96 > 1 ? DPI / 96 : 1 ))
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 # At a higher density, a screen that holds the scaled window.
 [ "$SCALE" = 1 ] || export E2E_SCREEN=$((1024 * SCALE))x$((768 * SCALE))
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+# Another density needs a display of its own: the resource is not left on the
+# user's desktop.
+if [ "$DPI" != 96 ] || [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  [ "$DPI" = 96 ] || unset DISPLAY
   e2e_start_display
 fi
 [ "$DPI" = 96 ] || echo "Xft.dpi: $DPI" | xrdb -merge

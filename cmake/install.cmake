@@ -12,9 +12,10 @@
 # --target uninstall` removes what the install wrote and leaves the settings file.
 set(QUILLMERE_APP_ID org.quillmere.Quillmere)
 # A build folder configured before the per-user default keeps CMake's own
-# /usr/local: it takes the per-user default too.
+# /usr/local: it takes the per-user default too. A prefix given at the first
+# configure stays as given.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT
-   OR (NOT DEFINED QUILLMERE_DEFAULT_PREFIX AND CMAKE_INSTALL_PREFIX STREQUAL "/usr/local"))
+   OR (QUILLMERE_RECONFIGURE AND NOT DEFINED QUILLMERE_DEFAULT_PREFIX AND CMAKE_INSTALL_PREFIX STREQUAL "/usr/local"))
   set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix (per user)" FORCE)
   set(QUILLMERE_DEFAULT_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "The default install prefix")
 endif()

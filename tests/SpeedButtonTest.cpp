@@ -82,7 +82,11 @@ public:
         Field(Frame, "Frame");
     }
     const char* ClassName() const override { return "TButtonTestForm"; }
-    void ButtonClick(TObject* sender) { Clicked += static_cast<TComponent*>(sender)->Name() + " "; }
+    void ButtonClick(TObject* sender)
+    {
+        auto* button = static_cast<TSpeedButton*>(sender);
+        Clicked += button->Name() + (button->Pressed() ? "(down) " : " ");
+    }
 
     TSpeedButton* Arrow = nullptr;
     TSpeedButton* Start = nullptr;
@@ -194,6 +198,26 @@ TEST_F(SpeedButtonTest, AClickNeedsTheReleaseOverTheButtonAndAnEnabledButton)
     Send(K::MouseUp, 50, 50);
     EXPECT_EQ(Form->Clicked, "") << "released off the button, then a disabled one";
     EXPECT_FALSE(Form->Start->Pressed());
+}
+
+// As the class library's speed button: two quick presses (the second one a
+// double click) act twice, and the button is up again when its OnClick runs.
+TEST_F(SpeedButtonTest, TwoQuickPressesClickTwiceWithTheButtonUp)
+{
+    using K = TNativeEvent::Kind;
+    for (int i = 0; i < 2; ++i) {
+        TNativeEvent press;
+        press.Type = K::MouseDown;
+        press.Window = Form->NativeWindow();
+        press.X = 50;
+        press.Y = 20;
+        press.Clicks = 0; // counted by the backend: the second is a double click
+        Backend->Push(press);
+        App->ProcessMessages();
+        Send(K::MouseUp, 50, 20);
+        Backend->Advance(100);
+    }
+    EXPECT_EQ(Form->Clicked, "Start Start ");
 }
 
 TEST_F(SpeedButtonTest, AltWithTheAcceleratorClicksAnEnabledShownButton)

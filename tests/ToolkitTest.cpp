@@ -424,6 +424,7 @@ class HintTest : public ToolkitTest {
 protected:
     void MoveTo(int x, int y)
     {
+        Backend->SetCursorPos(Form->ClientToScreen({x, y}));
         Send(TNativeEvent::Kind::MouseMove, x, y);
         App->ProcessMessages();
     }
@@ -472,6 +473,26 @@ TEST_F(HintTest, AHintShowsAfterThePauseBelowThePointerAndGoesAfterTheHidePause)
     Release(20, 15);
     Run(Hints::HintPauseMs * 4);
     EXPECT_EQ(HintWindow(), nullptr);
+}
+
+// What happens during the pause with no event to report it: the pointer
+// leaving every window, or the control going from view. No hint comes.
+TEST_F(HintTest, NoHintForAControlLeftOrHiddenDuringThePause)
+{
+    TPanel* button = AddPanel(10, 10, 60, 20);
+    button->SetHint("Start game");
+    button->SetShowHint(true);
+
+    MoveTo(20, 15);
+    Backend->SetCursorPos({900, 900});
+    Run(Hints::HintPauseMs);
+    EXPECT_EQ(HintWindow(), nullptr) << "the pointer left all windows";
+
+    MoveTo(25, 15);
+    MoveTo(20, 15);
+    button->SetVisible(false);
+    Run(Hints::HintPauseMs);
+    EXPECT_EQ(HintWindow(), nullptr) << "the control was hidden";
 }
 
 TEST_F(HintTest, WhoseHintShows)

@@ -137,12 +137,18 @@ void TSpeedButton::MouseMove(TShiftState shift, int x, int y)
 
 void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (button == TMouseButton::mbLeft && m_Down) {
-        m_Down = false;
-        m_Inside = false;
-        Invalidate();
-    }
+    // As the class library's speed button: the release is reported, the button
+    // comes up, and then it clicks when the release was on it; the second
+    // press of a double click clicks too, so two quick presses act twice.
     TGraphicControl::MouseUp(button, shift, x, y);
+    if (button != TMouseButton::mbLeft || !m_Down)
+        return;
+    const bool click = ClientRect().Contains(x, y);
+    m_Down = false;
+    m_Inside = false;
+    Invalidate();
+    if (click && Enabled())
+        Click();
 }
 
 bool TSpeedButton::DialogChar(char32_t ch)

@@ -23,6 +23,7 @@ public:
 
     void Paint(TCanvas& canvas) override;
     bool DialogChar(char32_t ch) override;
+    bool ClicksOnRelease() const override { return true; }
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -126,6 +126,9 @@ public:
     void DispatchMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
     void DispatchClick() { Click(); }
     void DispatchDblClick() { DblClick(); }
+    // A control that decides its own click at the release (a speed button)
+    // takes no click from the form's press-and-release rule.
+    virtual bool ClicksOnRelease() const { return false; }
     // An Alt+letter typed on the form: a control whose caption has that letter
     // as its accelerator acts and returns true. Windowed controls ask their
     // children in turn.

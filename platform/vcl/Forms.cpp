@@ -485,7 +485,7 @@ void TForm::HandleEvent(const TNativeEvent& e)
             m_Native->SetCapture(true);
         TPoint p = ToLocal(target, e.X, e.Y);
         bool dbl = e.Clicks == 2;
-        m_ClickTarget = (e.Button == TMouseButton::mbLeft && !dbl) ? target : nullptr;
+        m_ClickTarget = (e.Button == TMouseButton::mbLeft && !dbl && !target->ClicksOnRelease()) ? target : nullptr;
         TShiftState shift = e.Shift | ButtonState(e.Button) | (dbl ? ssDouble : 0);
         target->DispatchMouseDown(e.Button, shift, p.X, p.Y);
         if (dbl && e.Button == TMouseButton::mbLeft && m_Capture == target)

@@ -154,6 +154,12 @@ void TimerFired()
     }
     if (!s.Control)
         return;
+    // The pointer may have left every window, or the control gone from view,
+    // during the pause, with no event to say so.
+    if (!s.Control->Showing() || !PointerOn(s.Control)) {
+        s.Control = nullptr;
+        return;
+    }
     s.Text = s.Control->Hint();
     s.Window = std::make_unique<THintWindow>(s.Text, s.Screen, s.Form);
     s.ShownSince = Application->Backend().NowMs();

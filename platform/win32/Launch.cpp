@@ -152,6 +152,20 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return kOutOfResources;
+    // Started with a standard descriptor closed, the pipe may have taken it;
+    // the started program would then find 0, 1 or 2 free and open a file there.
+    for (int& end : report) {
+        if (end >= 3)
+            continue;
+        const int moved = fcntl(end, F_DUPFD_CLOEXEC, 3);
+        if (moved < 0) {
+            close(report[0]);
+            close(report[1]);
+            return kOutOfResources;
+        }
+        close(end);
+        end = moved;
+    }
 
     sigset_t all, saved;
     sigfillset(&all);
@@ -177,7 +191,7 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
             const unsigned w = static_cast<unsigned>(report[1]);
             if (w > 3)
                 close_range(3, w - 1, 0);
-            close_range(w < 3 ? 3 : w + 1, ~0U, 0);
+            close_range(w + 1, ~0U, 0);
             execve(file, argv.data(), envp);
             const int error = errno;
             (void)!write(report[1], &error, sizeof error);

@@ -46,15 +46,12 @@ y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 e2e_close_expect_zero "$x" "$y"
 # Closing stores the slide puzzle's sound switch, in the settings file beside
 # the real executable and nowhere else (not beside the link, not in the
-# working folder). A program without the slide window stores nothing.
+# working folder).
 stray=$(find "$home" -name '*.ini' ! -path "$local_dir/lib/quillmere/quillmere.ini"; ls /quillmere.ini 2>/dev/null)
 [ -z "$stray" ] || e2e_fail "settings file written away from the executable: $stray"
-if [ -f "$local_dir/lib/quillmere/quillmere.ini" ]; then
-  grep -q "^SlideSound=" "$local_dir/lib/quillmere/quillmere.ini" || e2e_fail "settings file lacks SlideSound"
-  echo "ok - the settings file is written beside the real executable"
-else
-  echo "skip - the program stored no setting on close (no slide window yet); none was written elsewhere"
-fi
+grep -q "^SlideSound=" "$local_dir/lib/quillmere/quillmere.ini" 2>/dev/null ||
+  e2e_fail "no SlideSound in a settings file beside the real executable"
+echo "ok - the settings file is written beside the real executable"
 
 # A prefix outside the installing user's home is refused, and nothing is written.
 outside="$E2E_TMP/outside"
@@ -63,9 +60,7 @@ grep -q "settings file" "$E2E_TMP/refused.log" || e2e_fail "refusal does not say
 [ ! -e "$outside" ] || e2e_fail "the refused install wrote $(find "$outside")"
 echo "ok - a prefix outside the home is refused: $(grep -o 'Refusing[^:]*' "$E2E_TMP/refused.log")"
 
-# The uninstall removes what the install wrote and keeps the settings file
-# (put in place here if the program stored nothing).
-[ -f "$local_dir/lib/quillmere/quillmere.ini" ] || printf '[Options]\nSlideSound=1\n' >"$local_dir/lib/quillmere/quillmere.ini"
+# The uninstall removes what the install wrote and keeps the settings file.
 manifest=$(cat "$local_dir/lib/quillmere/install_manifest.txt")
 HOME="$home" cmake --build "$BUILD" --target uninstall >"$E2E_TMP/uninstall.log" 2>&1 || e2e_fail "uninstall failed: $(cat "$E2E_TMP/uninstall.log")"
 while read -r file; do

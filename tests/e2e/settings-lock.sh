@@ -21,8 +21,5 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 exec 8<&- 9<&-
 [ "$elapsed" -lt 4000 ] || e2e_fail "the close took $elapsed ms under the held locks"
 grep -q '^Slide Size=4$' "$E2E_TMP/quillmere.ini" || e2e_fail "the settings file lost its lines: $(cat "$E2E_TMP/quillmere.ini")"
-if grep -q -i '^SlideSound=' "$E2E_TMP/quillmere.ini"; then
-  echo "ok - closed in $elapsed ms with the folder and the settings file locked elsewhere; SlideSound written"
-else
-  echo "ok - closed in $elapsed ms with the folder and the settings file locked elsewhere (this build writes no settings at close)"
-fi
+grep -q -i '^SlideSound=' "$E2E_TMP/quillmere.ini" || e2e_fail "the close wrote no SlideSound under the held locks"
+echo "ok - closed in $elapsed ms with the folder and the settings file locked elsewhere; SlideSound written"
