@@ -87,13 +87,24 @@ public:
             std::int64_t until = deadlineMs;
             if (std::int64_t audio = m_Audio.DoneDueMs(); audio >= 0 && (until < 0 || audio < until))
                 until = audio;
+            // Events already queued come without a pump. Otherwise the sleep is
+            // on the X connection itself, and only what wakes it is pumped: a
+            // wait that runs out makes no call to the server.
             SDL_Event e;
-            int got;
-            if (until < 0) {
-                got = SDL_WaitEvent(&e);
-            } else {
-                std::int64_t wait = until - NowMs();
-                got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
+            int got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            if (!got) {
+                const int wait =
+                    until < 0 ? -1 : static_cast<int>(std::clamp<std::int64_t>(until - NowMs(), 0, 1 << 30));
+                SDL_Window* any =
+                    m_Windows.empty() ? nullptr : static_cast<SdlWindow*>(m_Windows.begin()->second)->Sdl();
+                const int woke = wait == 0 ? 1 : WaitForDisplay(any, wait);
+                if (woke < 0) {
+                    got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
+                } else if (woke > 0) {
+                    got = SDL_PollEvent(&e);
+                    if (!got && wait != 0)
+                        continue;  // nothing for us in what came: wait again
+                }
             }
             if (!got) {
                 if (until == deadlineMs)

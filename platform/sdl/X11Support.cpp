@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
 #include <cstring>
 
 namespace {
@@ -181,4 +183,19 @@ bool RootPointerEvent(const SDL_SysWMmsg& msg, TNativeEvent& ev)
     ev.X = x.xbutton.x_root;
     ev.Y = x.xbutton.y_root;
     return true;
+}
+
+int WaitForDisplay(SDL_Window* window, int timeoutMs)
+{
+    X11Window x;
+    if (!window || !X11Of(window, x))
+        return -1;
+    // Requests still in Xlib's buffer go out before the sleep; events that a
+    // reply brought in are already queued and need no wait.
+    XFlush(x.display);
+    if (XEventsQueued(x.display, QueuedAlready) > 0)
+        return 1;
+    pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+    const int ready = poll(&fd, 1, timeoutMs);
+    return ready == 0 ? 0 : 1;
 }

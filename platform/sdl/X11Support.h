@@ -35,3 +35,9 @@ std::string DisplayResources();
 // A press, release or move that a root-window grab brought from outside our
 // windows, as a mouse event at screen coordinates. False for any other message.
 bool RootPointerEvent(const SDL_SysWMmsg& message, TNativeEvent& event);
+
+// Sleeps until the X connection of `window` has something to read or
+// `timeoutMs` passes (-1: no limit), as SDL's own wait does, but without the
+// event pumps around it: 1 when there is something to pump (or a signal came),
+// 0 when the time passed, -1 when the display is not X11.
+int WaitForDisplay(SDL_Window* window, int timeoutMs);
