@@ -315,6 +315,45 @@ TEST(FontTextOut, TextRectKeepsInsideItsRectangle)
     EXPECT_EQ(b.Pixel(10, 5), 0xFF0000u) << "the cell is filled inside the rectangle";
 }
 
+// A clip that cuts through glyphs changes nothing inside it: every column band
+// of the text, over a background that the edges blend with, equals the same
+// band of the unclipped drawing, and nothing outside the band is touched.
+// Faces: a bitmap strike, an outline face, and one large enough that its
+// glyphs are wider than 64 pixels.
+TEST(FontTextOut, ClippedTextMatchesTheUnclippedDrawingInsideTheClip)
+{
+    struct Case {
+        const char* family;
+        int height;
+        const char* text;
+    };
+    for (const Case& k : {Case{"MS Sans Serif", -13, "Wavy jumps, 100 %"}, Case{"Arial", -13, "Wavy jumps, 100 %"},
+                          Case{"Arial", -120, "WM"}}) {
+        const int w = 260, h = 140;
+        auto draw = [&](const TRect& clip) {
+            TPixelBuffer b(w, h, 0x336699);
+            TCanvas c(&b, {0, 0}, clip);
+            c.Font = MakeFont(k.family, k.height);
+            c.Font.SetColor(clYellow);
+            c.Brush.Style = TBrushStyle::Clear;
+            c.TextOut(3, 2, k.text);
+            return b;
+        };
+        const TPixelBuffer whole = draw({0, 0, w, h});
+        for (int left = 0; left < w; left += 7)
+            for (int width : {1, 3, 9, 40}) {
+                const TRect band{left, 0, std::min(w, left + width), h};
+                const TPixelBuffer part = draw(band);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint32_t want = band.Contains(x, y) ? whole.Pixel(x, y) : 0x336699u;
+                        ASSERT_EQ(part.Pixel(x, y), want) << k.family << " " << k.height << ", clip " << Describe(band)
+                                                          << ", at " << x << "," << y;
+                    }
+            }
+    }
+}
+
 TEST(FontTextOut, UnknownFamilyStillDrawsText)
 {
     const TPixelBuffer b = Render(MakeFont("No Such Font At All", -13), "Visible");

@@ -8,6 +8,7 @@
 #include FT_WINFONTS_H
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,11 @@ std::string Lower(std::string s) { return LowerCaseAscii(std::move(s)); }
 // UTF-8 sequence stands for its Windows-1252 character.
 char32_t NextCodePoint(std::string_view text, size_t& i)
 {
+    // Most text is ASCII: its bytes are their own code points.
+    if (const auto c = static_cast<unsigned char>(text[i]); c < 0x80) {
+        ++i;
+        return c;
+    }
     char32_t cp = 0;
     DecodeUtf8(text, i, cp);
     return cp;
@@ -81,7 +87,22 @@ struct Glyph {
     int Advance = 0;
     bool Binary = true;                  // every coverage value is 0 or 255
     std::vector<std::uint8_t> Coverage;  // Rows x Width, 0 to 255
+    // For a one-bit glyph no wider than 64, bit x of a row's word is set where
+    // the row is inked, so that a blit writes only those pixels; else empty.
+    std::vector<std::uint64_t> RowInk;
 };
+
+void NoteInk(Glyph& g)
+{
+    g.RowInk.clear();
+    if (!g.Binary || g.Width > 64)
+        return;
+    g.RowInk.assign(static_cast<size_t>(g.Rows), 0);
+    for (int y = 0; y < g.Rows; ++y)
+        for (int x = 0; x < g.Width; ++x)
+            if (g.Coverage[static_cast<size_t>(y * g.Width + x)] != 0)
+                g.RowInk[static_cast<size_t>(y)] |= std::uint64_t{1} << x;
+}
 
 // Cuts the empty rows and columns off a glyph's bitmap (a bitmap font's glyphs
 // span the whole cell) and notes whether it needs blending.
@@ -158,6 +179,7 @@ private:
     {
         Glyph g = Face ? RenderFace(cp) : RenderBox(cp);
         TrimGlyph(g);
+        NoteInk(g);
         return g;
     }
     Glyph RenderFace(char32_t cp) const;
@@ -609,6 +631,18 @@ void BlitGlyph(TPixelBuffer& target, const TRect& clip, int gx, int gy, const Gl
     const TRect r = TRect::FromBounds(gx, gy, g.Width, g.Rows).Intersect(clip);
     if (r.IsEmpty())
         return;
+    if (!g.RowInk.empty()) {
+        // The columns of the glyph inside the clip, as a mask of its row words.
+        const int lo = r.Left - gx, n = r.Width();
+        const std::uint64_t inside = (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1) << lo;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const auto row = static_cast<size_t>(y - gy);
+            std::uint32_t* d = target.Row(y) + gx;
+            for (std::uint64_t ink = g.RowInk[row] & inside; ink; ink &= ink - 1)
+                d[std::countr_zero(ink)] = rgb;
+        }
+        return;
+    }
     for (int y = r.Top; y < r.Bottom; ++y) {
         const std::uint8_t* cover =
             g.Coverage.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.Width) + (r.Left - gx);
