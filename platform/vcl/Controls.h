@@ -113,6 +113,7 @@ public:
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
 
+    // True exactly for a TWinControl (final there), so that a static_cast may follow.
     virtual bool IsWindowed() const { return false; }
     // The control's look; the canvas is in its coordinates and clipped.
     virtual void Paint(TCanvas& canvas) { (void)canvas; }
@@ -190,7 +191,7 @@ public:
     ~TWinControl() override;
     const char* ClassName() const override { return "TWinControl"; }
 
-    bool IsWindowed() const override { return true; }
+    bool IsWindowed() const final { return true; }
     int ControlCount() const { return static_cast<int>(m_Controls.size()); }
     TControl* Controls(int index) const { return m_Controls.at(static_cast<size_t>(index)); }
     void InsertControl(TControl* control);

@@ -351,7 +351,9 @@ void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
     // The children that show in the region, in paint order, on the scratch
     // stack shared by every level of this walk.
     const size_t base = m_PaintStack.size();
-    if (auto* parent = dynamic_cast<TWinControl*>(control)) {
+    // Only a TWinControl is windowed, and the test is far cheaper than a
+    // dynamic_cast down a deep class tree at every control of the walk.
+    if (auto* parent = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr) {
         const TRect reach = region.Bounds();
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < parent->ControlCount(); ++i) {
