@@ -89,14 +89,18 @@ public:
                 until = audio;
             // Events already queued come without a pump. Otherwise the sleep is
             // on the X connection itself, and only what wakes it is pumped: a
-            // wait that runs out makes no call to the server.
+            // wait that runs out makes no call to the server. For a while after
+            // a key, SDL's own wait runs instead: an input method answers over
+            // its own connection, and its text must not wait for the next X event.
             SDL_Event e;
             int got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
             if (!got) {
                 const int wait =
                     until < 0 ? -1 : static_cast<int>(std::clamp<std::int64_t>(until - NowMs(), 0, 1 << 30));
                 SDL_Window* any =
-                    m_Windows.empty() ? nullptr : static_cast<SdlWindow*>(m_Windows.begin()->second)->Sdl();
+                    m_Windows.empty() || NowMs() < m_TypingUntilMs
+                        ? nullptr
+                        : static_cast<SdlWindow*>(m_Windows.begin()->second)->Sdl();
                 const int woke = wait == 0 ? 1 : WaitForDisplay(any, wait);
                 if (woke < 0) {
                     got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
@@ -111,6 +115,8 @@ public:
                     return false;
                 continue;
             }
+            if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTEDITING || e.type == SDL_TEXTINPUT)
+                m_TypingUntilMs = NowMs() + kTypingMs;
             if (!Follow(e))
                 Translate(e);
         }
@@ -314,6 +320,9 @@ private:
     std::unique_ptr<SdlCursors> m_Cursors = std::make_unique<SdlCursors>();
     std::map<Uint32, TNativeWindow*> m_Windows;
     std::deque<TNativeEvent> m_Pending;
+    // Until then the wait pumps through SDL (see WaitEvent); a key sets it.
+    static constexpr std::int64_t kTypingMs = 500;
+    std::int64_t m_TypingUntilMs = 0;
     PointerMove m_Move;
     TClickSequence m_Clicks;
     TSdlAudio m_Audio;

@@ -260,8 +260,13 @@ void TCanvas::FillRect(const TRect& r)
                     row[i] = rgb;
             return;
         }
-        for (int y = c.Top; y < c.Bottom; ++y, row += stride)
-            std::fill(row, row + width, rgb);
+        // The first row is filled, the others copied from it: a copy of a row
+        // is about twice as fast as filling it, as the copy streams its stores.
+        std::fill(row, row + width, rgb);
+        const std::uint32_t* first = row;
+        row += stride;
+        for (int y = c.Top + 1; y < c.Bottom; ++y, row += stride)
+            std::memcpy(row, first, static_cast<size_t>(width) * sizeof(std::uint32_t));
     });
 }
 
