@@ -467,12 +467,16 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t
     const TBitmap::TOpaqueRuns& runs = bitmap.OpaqueRuns(transparentRgb);
     ForEachClip([&](const TRect& clip) {
         const TRect c = box.Intersect(clip);
+        if (c.IsEmpty())
+            return;
         const int lo = c.Left - bx, hi = c.Right - bx;
-        for (int row = c.Top; row < c.Bottom; ++row) {
+        const auto stride = static_cast<std::ptrdiff_t>(m_Target->Width());
+        std::uint32_t* d = m_Target->Row(c.Top) + bx;
+        for (int row = c.Top; row < c.Bottom; ++row, d += stride) {
             const auto sy = static_cast<size_t>(row - by);
             const std::uint32_t* s = src.Row(row - by);
-            std::uint32_t* d = m_Target->Row(row) + bx;
-            for (size_t k = runs.RowStart[sy]; k < runs.RowStart[sy + 1]; ++k) {
+            const size_t end = runs.RowStart[sy + 1];
+            for (size_t k = runs.RowStart[sy]; k < end; ++k) {
                 const int a = std::max(runs.RowRuns[k].first, lo), b = std::min(runs.RowRuns[k].second, hi);
                 if (a < b)
                     std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * sizeof(std::uint32_t));
