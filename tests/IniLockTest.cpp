@@ -59,6 +59,32 @@ TEST(IniLock, ALockHeldElsewhereDelaysAWriteByLessThanASecond)
     }
 }
 
+// A close writes several settings in a row: under locks held elsewhere they
+// wait once between them, not each in turn, and every value is written.
+TEST(IniLock, WritesInARowUnderAHeldLockWaitOnceBetweenThem)
+{
+    initest::TempDir dir;
+    const std::string file = dir.File("held.ini");
+    WriteFile(file, "[A]\n");
+    int folderFd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    int fileFd = open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(folderFd, LOCK_EX), 0);
+    ASSERT_EQ(flock(fileFd, LOCK_EX), 0);
+
+    int code = initest::RunInChild([&] {
+        alarm(10);
+        auto start = std::chrono::steady_clock::now();
+        for (const char* key : {"k1", "k2", "k3", "k4", "k5", "k6"})
+            if (!WritePrivateProfileStringA("A", key, "1", file.c_str()))
+                return 1;
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500) ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << "expected 0; 1 a write failed, 2 the six writes took 500 ms or more";
+    EXPECT_EQ(ReadFile(file), "[A]\nk1=1\nk2=1\nk3=1\nk4=1\nk5=1\nk6=1\n");
+    close(folderFd);
+    close(fileFd);
+}
+
 TEST(IniLock, AFolderThatCanBeWrittenButNotReadIsWritten)
 {
     // Mode 0333: write and search, no read, for the owner and for everyone else

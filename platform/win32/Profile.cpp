@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -468,6 +469,24 @@ constexpr std::chrono::milliseconds kLockWait{200};
 
 using Clock = std::chrono::steady_clock;
 
+// After a wait ran out, the writes of the next moments try the locks once and
+// wait no more: a close writes several settings one after another, and each
+// waiting its full time would stop the window for all of them together. A lock
+// taken ends this at once.
+constexpr std::chrono::milliseconds kHeldMemory{2000};
+std::atomic<Clock::rep> g_LockHeldUntil{0};
+
+Clock::time_point LockDeadline()
+{
+    const Clock::time_point now = Clock::now();
+    return now.time_since_epoch().count() < g_LockHeldUntil.load() ? now : now + kLockWait;
+}
+
+void NoteLockWait(bool ranOut)
+{
+    g_LockHeldUntil.store(ranOut ? (Clock::now() + kHeldMemory).time_since_epoch().count() : 0);
+}
+
 void WakeUp(int) {}
 
 // Takes an exclusive flock on fd, waiting until deadline at most. The wait is the
@@ -550,32 +569,10 @@ public:
             m_FolderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_FolderFd < 0)
             return;
-        const Clock::time_point deadline = Clock::now() + kLockWait;
-        if (m_FolderReadable)
-            LockUntil(m_FolderFd, deadline);
-        for (;;) {
-            m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
-            if (m_FileFd < 0) {
-                m_FileErrno = errno;
-                return;
-            }
-            struct stat st;
-            if (fstat(m_FileFd, &st) != 0 || !S_ISREG(st.st_mode))
-                return; // the read refuses it
-            if (!LockUntil(m_FileFd, deadline))
-                return;
-            struct stat now;
-            if (fstatat(m_FolderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
-                now.st_ino == st.st_ino)
-                return;
-            close(m_FileFd); // replaced while this writer waited
-            if (Clock::now() >= deadline) {
-                // Still replaced over and over: read the newest unlocked.
-                m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
-                m_FileErrno = m_FileFd < 0 ? errno : 0;
-                return;
-            }
-        }
+        const Clock::time_point deadline = LockDeadline();
+        bool ranOut = m_FolderReadable && !LockUntil(m_FolderFd, deadline);
+        TakeFileLock(name, deadline, ranOut);
+        NoteLockWait(ranOut);
     }
     ~WriteLock()
     {
@@ -596,6 +593,38 @@ public:
     bool FolderReadable() const { return m_FolderReadable; }
 
 private:
+    // The settings file open for reading and, by the deadline, locked; ranOut
+    // tells that its lock was not had in time.
+    void TakeFileLock(const std::string& name, Clock::time_point deadline, bool& ranOut)
+    {
+        for (;;) {
+            m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
+            if (m_FileFd < 0) {
+                m_FileErrno = errno;
+                return;
+            }
+            struct stat st;
+            if (fstat(m_FileFd, &st) != 0 || !S_ISREG(st.st_mode))
+                return; // the read refuses it
+            if (!LockUntil(m_FileFd, deadline)) {
+                ranOut = true;
+                return;
+            }
+            struct stat now;
+            if (fstatat(m_FolderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+                now.st_ino == st.st_ino)
+                return;
+            close(m_FileFd); // replaced while this writer waited
+            if (Clock::now() >= deadline) {
+                // Still replaced over and over: read the newest unlocked.
+                ranOut = true;
+                m_FileFd = OpenForReading(m_FolderFd, name.c_str(), O_NOFOLLOW);
+                m_FileErrno = m_FileFd < 0 ? errno : 0;
+                return;
+            }
+        }
+    }
+
     int m_FolderFd = -1;
     int m_FileFd = -1;
     int m_FileErrno = 0;
