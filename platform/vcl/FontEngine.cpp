@@ -637,8 +637,8 @@ void BlitGlyph(TPixelBuffer& target, const TRect& clip, int gx, int gy, const Gl
         const std::uint64_t inside = (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1) << lo;
         for (int y = r.Top; y < r.Bottom; ++y) {
             const auto row = static_cast<size_t>(y - gy);
-            std::uint32_t* d = target.Row(y) + gx;
-            for (std::uint64_t ink = g.RowInk[row] & inside; ink; ink &= ink - 1)
+            std::uint32_t* d = target.Row(y) + r.Left;
+            for (std::uint64_t ink = (g.RowInk[row] & inside) >> lo; ink; ink &= ink - 1)
                 d[std::countr_zero(ink)] = rgb;
         }
         return;
