@@ -471,7 +471,7 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t
             return;
         const int lo = c.Left - bx, hi = c.Right - bx;
         const auto stride = static_cast<std::ptrdiff_t>(m_Target->Width());
-        std::uint32_t* d = m_Target->Row(c.Top) + bx;
+        std::uint32_t* d = m_Target->Row(c.Top);
         for (int row = c.Top; row < c.Bottom; ++row, d += stride) {
             const auto sy = static_cast<size_t>(row - by);
             const std::uint32_t* s = src.Row(row - by);
@@ -479,7 +479,7 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, std::uint32_t
             for (size_t k = runs.RowStart[sy]; k < end; ++k) {
                 const int a = std::max(runs.RowRuns[k].first, lo), b = std::min(runs.RowRuns[k].second, hi);
                 if (a < b)
-                    std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * sizeof(std::uint32_t));
+                    std::memcpy(d + (bx + a), s + a, static_cast<size_t>(b - a) * sizeof(std::uint32_t));
             }
         }
     });
