@@ -136,7 +136,8 @@ act() {
 close_boxes() {
   local box
   for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
-    xdotool key --window "$box" Return
+    # A window found by the search may be gone by now (a hint, a closed menu).
+    xdotool key --window "$box" Return 2>/dev/null || continue
     sleep 0.2
     boxes=$((boxes + 1))
   done

@@ -58,7 +58,8 @@ go_to_page() {
 close_boxes() {
   local box
   for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
-    xdotool key --window "$box" Return
+    # A window found by the search may be gone by now (a hint, a closed menu).
+    xdotool key --window "$box" Return 2>/dev/null || continue
     sleep 0.2
     games=$((games + 1))
   done
