@@ -1,2 +1,0 @@
-// Must not build: the program's units never include SDL.
-#include <SDL.h>

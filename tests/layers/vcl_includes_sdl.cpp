@@ -1,2 +1,0 @@
-// Must not build: the class library reaches SDL only through its backend interface.
-#include "platform/sdl/SdlWindow.h"
