@@ -47,14 +47,8 @@ for page in 1 2 3 4 5 6 7 8; do
 done
 
 press $((X + 29)) $((Y + 28))
-for _ in $(seq 1 600); do
-  kill -0 "$E2E_APP" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running 60 s after the close picture"
-wait "$E2E_APP"
-status=$?
-E2E_APP=""
+e2e_wait_exit 60 || e2e_fail "still running 60 s after the close picture"
+status=$E2E_STATUS
 summary=$(grep 'ERROR SUMMARY' "$log" | tail -n 1)
 if [ "$status" -ne 0 ] || ! grep -q 'ERROR SUMMARY: 0 errors' <<<"$summary"; then
   cat "$log" >&2

@@ -34,9 +34,8 @@ rnd() { R=$((RANDOM % $1)); }
 
 geometry() {
   local g
-  g=$(xwininfo -id "$WIN" 2>/dev/null) || return 1
-  X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$g")
-  Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")
+  g=$(e2e_geometry "$WIN") || return 1
+  read -r X Y _ <<<"$g"
   # Keep the window on the screen, where the actions can reach it.
   if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ "$X" -gt 1400 ] || [ "$Y" -gt 480 ]; then
     xdotool windowmove "$WIN" 745 256
@@ -76,19 +75,6 @@ keys=(Left Right Up Down space Return Escape Tab BackSpace Home End Prior Next I
 game_keys=(Left Right Up Down space Down Down alt+s Left Right Up space)
 typed=abcdefghijklmnopqrstuvwxyz0123456789ABCXYZ.,-+=/
 
-# Page `page` by the navigation pictures: the "1990" tab, then the up picture.
-# Quick presses alternate 10 pixels apart on the picture, so that none is taken
-# for the second press of a double click (which does not step).
-go_to_page() {
-  xdotool mousemove $((X + 71)) $((Y + 538)) mousedown 1 mouseup 1
-  sleep 0.05
-  local i
-  for i in $(seq 1 "$page"); do
-    xdotool mousemove $((X + 395 + i % 2 * 10)) $((Y + 28)) mousedown 1 mouseup 1
-    sleep 0.03
-  done
-  sleep 0.2
-}
 
 act() {
   rnd 100
@@ -131,20 +117,7 @@ act() {
   sleep "0.0$((R + 1))"
 }
 
-# Message boxes (a game over, an error shown) are closed with Enter, so that
-# the next actions reach the window again.
-close_boxes() {
-  local box
-  for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
-    # A window found by the search may be gone by now (a hint, a closed menu).
-    xdotool key --window "$box" Return 2>/dev/null || continue
-    sleep 0.2
-    boxes=$((boxes + 1))
-  done
-}
-
 order=(0 1 2 3 4 5 6 7 8 5 6)
-boxes=0
 start=$(date +%s.%N)
 count=0
 round=0
@@ -153,14 +126,16 @@ geometry || e2e_fail "no window geometry"
 while [ "$count" -lt "$actions" ]; do
   page=${order[$((round % ${#order[@]}))]}
   visited+=" $page"
-  go_to_page
+  e2e_go_to_page "$page"
   for _ in $(seq 1 100); do
     [ "$count" -lt "$actions" ] || break
     act
     count=$((count + 1))
   done
   alive
-  close_boxes
+  # Message boxes (a game over, an error shown) are closed, so that the next
+  # actions reach the window again.
+  e2e_close_boxes
   geometry || alive
   round=$((round + 1))
 done
@@ -168,23 +143,17 @@ end=$(date +%s.%N)
 
 # Close any popup or message box the last actions left open, then close.
 xdotool key Escape; sleep 0.2
-close_boxes
+e2e_close_boxes
 alive
 geometry
 xdotool mousemove $((X + 29)) $((Y + 28)) mousedown 1 mouseup 1
-for _ in $(seq 1 150); do
-  kill -0 "$E2E_APP" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$E2E_APP" 2>/dev/null; then
+if ! e2e_wait_exit 15; then
   import -window root "$E2E_TMP/../monkey-last.png" 2>/dev/null
   e2e_fail "still running 15 s after the close picture (seed $seed); screen in $(dirname "$E2E_TMP")/monkey-last.png"
 fi
-wait "$E2E_APP"
-status=$?
-E2E_APP=""
+status=$E2E_STATUS
 e2e_sanitizer_check "$E2E_TMP/stderr" "monkey (seed $seed)"
 [ "$status" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; e2e_fail "exit status $status (seed $seed)"; }
 started=$(wc -l <"$E2E_TMP/started" 2>/dev/null || echo 0)
 printf 'ok - monkey: %d actions in %.0f s in rounds on pages%s, %d accessories started (stubs), %d message boxes closed, exit status 0, no sanitizer report\n' \
-  "$actions" "$(awk "BEGIN {print $end - $start}")" "$visited" "$started" "$boxes"
+  "$actions" "$(awk "BEGIN {print $end - $start}")" "$visited" "$started" "$E2E_BOXES_CLOSED"

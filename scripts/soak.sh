@@ -39,37 +39,13 @@ e2e_start_app "$BIN" 2>"$E2E_TMP/stderr"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
 
-press() { xdotool mousemove "$1" "$2" mousedown 1 mouseup 1; }
 
-# Page $1 by the navigation pictures: the "1990" tab, then the up picture.
-# Presses in quick succession alternate 10 pixels apart on the picture, so that
-# none is taken for the second press of a double click (which does not step).
-go_to_page() {
-  press $((X + 71)) $((Y + 538))
-  local i
-  for i in $(seq 1 "$1"); do
-    press $((X + 395 + i % 2 * 10)) $((Y + 28))
-  done
-  sleep 0.2
-}
-
-# A game-over box (any other window of the program) is closed with Enter, and
-# the next game started.
-close_boxes() {
-  local box
-  for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
-    # A window found by the search may be gone by now (a hint, a closed menu).
-    xdotool key --window "$box" Return 2>/dev/null || continue
-    sleep 0.2
-    games=$((games + 1))
-  done
-}
 
 # Start (a running game ignores it), then drops: each adds 5 points, also on a
 # figure that already rests, so a burst of them takes the score past 5000 and the
 # game to level 7 (10 ms ticks) at its next landing.
 start_game() {
-  go_to_page 6
+  e2e_go_to_page 6
   xdotool key alt+s
   sleep 0.8
   xdotool key --repeat 1010 --delay 1 space
@@ -101,7 +77,6 @@ flip_turn() {
 mkdir -p build
 rm -f build/soak-tetris.png
 : >"$samples"
-games=0
 flips=0
 start=$SECONDS
 next_sample=$start
@@ -123,19 +98,19 @@ while [ $((SECONDS - start)) -lt "$seconds" ] ||
     next_start=$((SECONDS + 20))
   fi
   if [ "$SECONDS" -ge "$next_cpu" ]; then
-    go_to_page 2 # the CPU page's timer, for 3 s
+    e2e_go_to_page 2 # the CPU page's timer, for 3 s
     sleep 3
-    go_to_page 6
+    e2e_go_to_page 6
     next_cpu=$((SECONDS + 30))
   fi
   flip_turn
   turn=$((turn + 1))
-  [ $((turn % 10)) -ne 0 ] || close_boxes
+  [ $((turn % 10)) -ne 0 ] || e2e_close_boxes
 done
 ran=$((SECONDS - start))
 echo "$ran $(e2e_rss_kib "$E2E_APP") $(e2e_fd_count "$E2E_APP")" >>"$samples"
 
-close_boxes
+e2e_close_boxes
 e2e_close_expect_zero "$X" "$Y"
 
 # Flat after the first minute: the samples from then on against the first of them.
@@ -149,7 +124,7 @@ read -r verdict < <(awk -v warmup="$warmup" -v slack="$slack" '
     printf "%s start=%d minute=%d end=%d top=%d allowed=+%d fds_minute=%d fds_end=%d fds_top=%d\n",
       ok ? "flat" : "growing", first_rss, base, last, rss_top, allowed, base_fd, last_fd, fd_top
   }' "$samples")
-echo "soak: $verdict KiB (samples in $samples; $games game-over boxes closed)"
+echo "soak: $verdict KiB (samples in $samples; $E2E_BOXES_CLOSED game-over boxes closed)"
 # With the game in, each return to the Tetris page repaints its 460 glass and
 # 8 preview cells.
 echo "soak: $flips returns to the Tetris page (with the game: at least $((flips * 468)) cell paints, beside those of its ticks)"

@@ -9,19 +9,13 @@ BIN=$(readlink -f "${1:-build/default/quillmere}")
 e2e_start_display
 e2e_start_app "$BIN"
 sleep 0.3
-geometry=$(xwininfo -id "$WIN")
-x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+read -r x y _ <<<"$(e2e_geometry "$WIN")"
 
 # The CPU Usage button of the tab bar shows the CPU page.
 xdotool mousemove $((x + 263)) $((y + 538)) click 1
 sleep 1.2
 
-position() {
-  local g
-  g=$(xwininfo -id "$WIN")
-  echo "$(awk '/Absolute upper-left X/ {print $4}' <<<"$g"),$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")"
-}
+position() { e2e_geometry "$WIN" | awk '{print $1 "," $2}'; }
 
 xdotool mousemove $((x + 150)) $((y + 25)) mousedown 1
 sleep 0.2

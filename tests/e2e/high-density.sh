@@ -13,14 +13,7 @@ E2E_TMP=$(mktemp -d)
 shots="$E2E_TMP/shots"
 mkdir -p "$shots"
 
-geometry_of() {
-  local g
-  g=$(xwininfo -id "$1")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$g")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")
-  w=$(awk '/Width:/ {print $2}' <<<"$g")
-  h=$(awk '/Height:/ {print $2}' <<<"$g")
-}
+geometry_of() { read -r x y w h <<<"$(e2e_geometry "$1")"; }
 
 # Clicks at window pixel $1, $2 and lets the window repaint.
 click_at() {
@@ -70,11 +63,6 @@ same_as_doubled page0 "after a click at screen x 764"
 echo "ok - clicks at screen x 763 and 764 reach the down and the up picture"
 
 xdotool mousemove $((x + 58)) $((y + 57)) click 1
-for i in $(seq 1 50); do
-  kill -0 "$E2E_APP" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "the close picture at 192 dpi did not end the program"
-wait "$E2E_APP" || e2e_fail "exit status $? at 192 dpi"
-E2E_APP=""
+e2e_wait_exit 5 || e2e_fail "the close picture at 192 dpi did not end the program"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS at 192 dpi"
 echo "ok - the close picture ends the program at 192 dpi"

@@ -40,9 +40,7 @@ e2e_start_display
 E2E_APP=$!
 WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "the installed program showed no window"
 sleep 0.3
-geometry=$(xwininfo -id "$WIN")
-x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+read -r x y _ <<<"$(e2e_geometry "$WIN")"
 e2e_close_expect_zero "$x" "$y"
 # Closing stores the slide puzzle's sound switch, in the settings file beside
 # the real executable and nowhere else (not beside the link, not in the

@@ -66,6 +66,13 @@ e2e_wait_window() {
   return 1
 }
 
+# Window $1's place and size on the screen, as "x y width height"; fails when
+# there is no such window.
+e2e_geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {if (x == "") exit 1; print x, y, w, h}'
+}
+
 # The screen pixel at x, y as RRGGBB.
 e2e_pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr -d '#'
@@ -81,21 +88,53 @@ e2e_region_sum() {
   import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
+# Waits up to $1 seconds for the program to end: then 0, with its exit status
+# in E2E_STATUS; 1 while it still runs.
+e2e_wait_exit() {
+  local i
+  for i in $(seq 1 $(($1 * 10))); do
+    kill -0 "$E2E_APP" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_APP" 2>/dev/null && return 1
+  wait "$E2E_APP"
+  E2E_STATUS=$?
+  E2E_APP=""
+}
+
 # Clicks the close picture of the window at $1, $2 and expects the program to
 # end with status 0.
 e2e_close_expect_zero() {
   xdotool mousemove $(($1 + 29)) $(($2 + 28)) click 1
-  local i status
-  for i in $(seq 1 50); do
-    kill -0 "$E2E_APP" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the close picture"
-  wait "$E2E_APP"
-  status=$?
-  E2E_APP=""
-  [ "$status" -eq 0 ] || e2e_fail "exit status $status"
+  e2e_wait_exit 5 || e2e_fail "still running after the close picture"
+  [ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
   echo "ok - the close picture ends the program with status 0"
+}
+
+# Page $1 by the navigation pictures of the window at X, Y: the "1990" tab, then
+# the up picture. Presses in quick succession alternate 10 pixels apart on the
+# picture, so that none is taken for the second press of a double click (which
+# does not step).
+e2e_go_to_page() {
+  xdotool mousemove $((X + 71)) $((Y + 538)) mousedown 1 mouseup 1
+  local i
+  for i in $(seq 1 "$1"); do
+    xdotool mousemove $((X + 395 + i % 2 * 10)) $((Y + 28)) mousedown 1 mouseup 1
+  done
+  sleep 0.2
+}
+
+# Closes every other shown window of the program (message boxes) with Enter and
+# counts them in E2E_BOXES_CLOSED. A window the search found may be gone by the
+# time of its key (a hint, a closed menu): it is skipped.
+E2E_BOXES_CLOSED=0
+e2e_close_boxes() {
+  local box
+  for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
+    xdotool key --window "$box" Return 2>/dev/null || continue
+    sleep 0.2
+    E2E_BOXES_CLOSED=$((E2E_BOXES_CLOSED + 1))
+  done
 }
 
 # Copies the binary into a folder of its own (its settings file goes beside it)

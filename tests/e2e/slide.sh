@@ -13,12 +13,7 @@ INI="$E2E_TMP/quillmere.ini"
 
 # The slide window sits at 84, 95 of the about window: its board at 95, 148,
 # the Start, Options and counter pictures at 96, 176 and 256 on row 107.
-geometry() {
-  local g
-  g=$(xwininfo -id "$WIN")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$g")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")
-}
+geometry() { read -r x y _ <<<"$(e2e_geometry "$WIN")"; }
 to_slide_page() {
   local i
   sleep 0.5
@@ -39,19 +34,6 @@ gaps() {
   echo "${out# }"
 }
 counter_sum() { e2e_region_sum 79 30 $((x + 256)) $((y + 107)); }
-close_and_wait() {
-  xdotool mousemove $((x + 29)) $((y + 28)) click 1
-  local i
-  for i in $(seq 1 50); do
-    kill -0 "$E2E_APP" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the close picture"
-  wait "$E2E_APP"
-  local status=$?
-  E2E_APP=""
-  [ "$status" -eq 0 ] || e2e_fail "exit status $status"
-}
 
 e2e_start_app "$BIN"
 geometry
@@ -89,8 +71,8 @@ sleep 0.4
 menu=$(xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
   xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
   [ "$id" = "$(printf '0x%x' "$WIN")" ] && continue
-  g=$(xwininfo -id "$id")
-  echo "$(awk '/Absolute upper-left X/ {print $4}' <<<"$g"),$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")"
+  read -r mx my _ <<<"$(e2e_geometry "$id")"
+  echo "$mx,$my"
 done | head -n 1)
 [ "$menu" = "$((x + 176)),$((y + 137))" ] || e2e_fail "menu at '$menu', expected $((x + 176)),$((y + 137))"
 echo "ok - after a drag the Options menu opens at the picture's bottom-left ($menu)"
@@ -107,7 +89,7 @@ xdotool mousemove $((x + 130)) $((y + 180)) click 3
 sleep 0.4
 xdotool key Up Return
 sleep 0.3
-close_and_wait
+e2e_close_expect_zero "$x" "$y"
 grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound=0 not stored: $(cat "$INI")"
 echo "ok - the sound switch turned off from the right-click menu is stored on close"
 
@@ -117,7 +99,7 @@ geometry
 to_slide_page
 sleep 0.3
 [ "$(wc -w <<<"$(gaps 4)")" -eq 1 ] || e2e_fail "after a restart: expected a 4 x 4 board, got '$(gaps 4)'"
-close_and_wait
+e2e_close_expect_zero "$x" "$y"
 grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound not kept off: $(cat "$INI")"
 echo "ok - the next start restores the 4 x 4 board and the sound switch"
 
@@ -133,14 +115,10 @@ WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
 geometry
 # Presses OK in the message box and checks that it was the only one.
 ok_box() {
-  local box g bx by bw bh
+  local box bx by bw bh
   box=$(e2e_wait_window "Error") || e2e_fail "no message box for $1"
   [ "$(xdotool search --name '^Error' | wc -l)" -eq 1 ] || e2e_fail "more than one message box for $1"
-  g=$(xwininfo -id "$box")
-  bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$g")
-  by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$g")
-  bw=$(awk '/Width:/ {print $2}' <<<"$g")
-  bh=$(awk '/Height:/ {print $2}' <<<"$g")
+  read -r bx by bw bh <<<"$(e2e_geometry "$box")"
   xdotool mousemove $((bx + bw / 2)) $((by + bh - 34)) click 1
   sleep 0.5
   xdotool search --name '^Error' >/dev/null 2>&1 && e2e_fail "the message box for $1 stayed"
@@ -148,14 +126,7 @@ ok_box() {
 ok_box "the first board"
 xdotool mousemove $((x + 29)) $((y + 28)) click 1
 ok_box "the close"
-for i in $(seq 1 50); do
-  kill -0 "$E2E_APP" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$E2E_APP" 2>/dev/null && e2e_fail "still running after the message box"
-wait "$E2E_APP"
-status=$?
-E2E_APP=""
+e2e_wait_exit 5 || e2e_fail "still running after the message box"
 chmod 0755 "$E2E_TMP_KEEP"
-[ "$status" -eq 0 ] || e2e_fail "exit status $status"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
 echo "ok - on a read-only folder the close shows its message once and the program ends"

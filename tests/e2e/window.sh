@@ -16,11 +16,7 @@ e2e_start_display
 e2e_start_app "$BIN"
 sleep 0.3
 
-geometry=$(xwininfo -id "$WIN")
-x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-w=$(awk '/Width:/ {print $2}' <<<"$geometry")
-h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+read -r x y w h <<<"$(e2e_geometry "$WIN")"
 [ "$w x $h at $x, $y" = "430 x 568 at 745, 256" ] || e2e_fail "window is $w x $h at $x, $y"
 echo "ok - window is 430 x 568 at 745, 256"
 
@@ -73,9 +69,7 @@ xdotool mousemove $((x + 250)) $((y + 75))
 sleep 0.3
 xdotool mouseup 1
 sleep 0.3
-geometry=$(xwininfo -id "$WIN")
-nx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-ny=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+read -r nx ny _ <<<"$(e2e_geometry "$WIN")"
 [ "$nx,$ny" = "$((x + 100)),$((y + 50))" ] || e2e_fail "after the drag the window is at $nx,$ny"
 echo "ok - dragging the title moves the window to $nx,$ny"
 
