@@ -1,4 +1,5 @@
 #include "tools/artgen_image.h"
+#include "tools/LittleEndian.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,17 +151,8 @@ Image Image::Scaled(int factor) const
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v)
-{
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+using tools::Put16;
+using tools::Put32;
 
 int VgaIndex(Rgb c)
 {

@@ -19,22 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/LittleEndian.h"
+
 namespace {
 
 constexpr int kRate = 11025;
 constexpr double kPi = 3.14159265358979323846;
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v)
-{
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+using tools::Put16;
+using tools::Put32;
 
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 

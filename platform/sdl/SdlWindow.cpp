@@ -18,10 +18,11 @@ SdlWindow* g_PointerGrab = nullptr;
 // ("first frame <ns since the epoch>") and asks the program to quit.
 void ReportFirstFrame()
 {
-    static bool reported = false;
-    if (reported || !std::getenv("QUILLMERE_FIRST_FRAME"))
+    // Asked once: this runs at every present.
+    static bool pending = std::getenv("QUILLMERE_FIRST_FRAME") != nullptr;
+    if (!pending)
         return;
-    reported = true;
+    pending = false;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::printf("first frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
