@@ -125,15 +125,16 @@ e2e_go_to_page() {
 }
 
 # Closes every other shown window of the program (message boxes) with Enter and
-# counts them in E2E_BOXES_CLOSED. A window the search found may be gone by the
-# time of its key (a hint, a closed menu): it is skipped.
+# counts in E2E_BOXES_CLOSED those that are gone after it. A box closes on the
+# key press, so xdotool's key release finds no window and fails: its status
+# and its X error say nothing.
 E2E_BOXES_CLOSED=0
 e2e_close_boxes() {
   local box
   for box in $(xdotool search --pid "$E2E_APP" --onlyvisible --name . 2>/dev/null | grep -vx "$WIN"); do
-    xdotool key --window "$box" Return 2>/dev/null || continue
+    xdotool key --window "$box" Return 2>/dev/null
     sleep 0.2
-    E2E_BOXES_CLOSED=$((E2E_BOXES_CLOSED + 1))
+    xwininfo -id "$box" >/dev/null 2>&1 || E2E_BOXES_CLOSED=$((E2E_BOXES_CLOSED + 1))
   done
 }
 
