@@ -358,8 +358,8 @@ void TAboutWindow::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState)
 {
     if (Notebook1->PageIndex() != PageBitSet)
         return;
-    if (BitSetValue > 0 && (Key == 37 || Key == 40))
+    if (BitSetValue > 0 && (Key == VK_LEFT || Key == VK_DOWN))
         DrawBitSet(static_cast<std::uint8_t>(BitSetValue - 1));
-    if (BitSetValue < 255 && (Key == 38 || Key == 39))
+    if (BitSetValue < 255 && (Key == VK_UP || Key == VK_RIGHT))
         DrawBitSet(static_cast<std::uint8_t>(BitSetValue + 1));
 }
