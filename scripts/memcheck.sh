@@ -35,18 +35,17 @@ for _ in $(seq 1 600); do
 done
 [ -n "$WIN" ] || { cat "$log" >&2; e2e_fail "no window within 60 s under valgrind"; }
 sleep 2
-eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
+e2e_window_place
 
-press() { xdotool mousemove "$1" "$2" mousedown 1 mouseup 1; }
 # Every page: the "1990" tab, then the up picture eight times, a second on each.
-press $((X + 71)) $((Y + 538))
+e2e_press tab 0
 sleep 1.5
 for page in 1 2 3 4 5 6 7 8; do
-  press $((X + 400)) $((Y + 28))
+  e2e_press up
   sleep 1.5
 done
 
-press $((X + 29)) $((Y + 28))
+e2e_press close
 e2e_wait_exit 60 || e2e_fail "still running 60 s after the close picture"
 status=$E2E_STATUS
 summary=$(grep 'ERROR SUMMARY' "$log" | tail -n 1)

@@ -104,10 +104,10 @@ act() {
   elif [ "$R" -lt 88 ]; then
     rnd 7
     case $R in
-      0) xdotool mousemove $((X + 400)) $((Y + 28)) mousedown 1 mouseup 1 ;;
-      1) xdotool mousemove $((X + 362)) $((Y + 28)) mousedown 1 mouseup 1 ;;
-      2) xdotool mousemove $((X + 67)) $((Y + 28)) mousedown 1 mouseup 1 ;;
-      *) xdotool mousemove $((X + 71 + (R - 3) * 96)) $((Y + 538)) mousedown 1 mouseup 1 ;;
+      0) e2e_press up ;;
+      1) e2e_press down ;;
+      2) e2e_click 67 "$E2E_TITLE_Y" ;; # the title panel's left end, beside the close picture
+      *) e2e_press tab $((R - 3)) ;;
     esac
   else
     # A press held a while, as a game player or a slow hand does.
@@ -146,7 +146,7 @@ xdotool key Escape; sleep 0.2
 e2e_close_boxes
 alive
 geometry
-xdotool mousemove $((X + 29)) $((Y + 28)) mousedown 1 mouseup 1
+e2e_press close
 if ! e2e_wait_exit 15; then
   import -window root "$E2E_TMP/../monkey-last.png" 2>/dev/null
   e2e_fail "still running 15 s after the close picture (seed $seed); screen in $(dirname "$E2E_TMP")/monkey-last.png"

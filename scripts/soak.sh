@@ -37,7 +37,7 @@ export PATH="$E2E_TMP/stubs:$PATH"
 e2e_start_display
 e2e_start_app "$BIN" 2>"$E2E_TMP/stderr"
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
+e2e_window_place
 
 
 
@@ -63,13 +63,13 @@ flip_turn() {
     rnd ${#game_keys[@]}
     cmd+=(key --delay 0 "${game_keys[$R]}")
   done
-  cmd+=(mousemove $((X + 362)) $((Y + 28)) mousedown 1 mouseup 1 sleep 0.02)
+  cmd+=(mousemove $((X + E2E_DOWN_X)) $((Y + E2E_DOWN_Y)) mousedown 1 mouseup 1 sleep 0.02)
   for i in 1 2; do
     rnd 330; local px=$((X + 40 + R))
     rnd 290; local py=$((Y + 110 + R))
     cmd+=(mousemove "$px" "$py" mousedown 1 mouseup 1)
   done
-  cmd+=(sleep 0.02 mousemove $((X + 400)) $((Y + 28)) mousedown 1 mouseup 1 sleep 0.03)
+  cmd+=(sleep 0.02 mousemove $((X + E2E_UP_X)) $((Y + E2E_UP_Y)) mousedown 1 mouseup 1 sleep 0.03)
   xdotool "${cmd[@]}"
   flips=$((flips + 1))
 }

@@ -8,20 +8,22 @@ BIN=$(readlink -f "${1:-build/default/quillmere}")
 
 e2e_start_display
 e2e_start_app "$BIN"
-sleep 0.3
-read -r x y _ <<<"$(e2e_geometry "$WIN")"
+e2e_window_place
+x=$X y=$Y
 
-# The CPU Usage button of the tab bar shows the CPU page.
-xdotool mousemove $((x + 263)) $((y + 538)) click 1
-sleep 1.2
+# The CPU Usage button of the tab bar shows the CPU page; its first lines come
+# with the first tick, half a second later.
+e2e_press tab 2
+e2e_wait_settled 258 36 $((x + 86)) $((y + 10))
+sleep 0.6
 
 position() { e2e_geometry "$WIN" | awk '{print $1 "," $2}'; }
+at() { [ "$(position)" = "$1" ]; }
 
-xdotool mousemove $((x + 150)) $((y + 25)) mousedown 1
+xdotool mousemove $((x + E2E_TITLE_X)) $((y + E2E_TITLE_Y)) mousedown 1
 sleep 0.2
-xdotool mousemove $((x + 90)) $((y + 5))
-sleep 0.3
-[ "$(position)" = "$((x - 60)),$((y - 20))" ] || e2e_fail "during the drag the window is at $(position)"
+xdotool mousemove $((x + E2E_TITLE_X - 60)) $((y + E2E_TITLE_Y - 20))
+e2e_wait_until 1 at "$((x - 60)),$((y - 20))" || e2e_fail "during the drag the window is at $(position)"
 echo "ok - the window follows the pointer while the button is held"
 
 # The CPU lines, sampled twice with the button still down.
@@ -35,18 +37,17 @@ done
 [ -n "$changed" ] || e2e_fail "the CPU lines did not change during the drag"
 echo "ok - the CPU lines change during the drag"
 
-xdotool mousemove $((x + 110)) $((y + 15))
+xdotool mousemove $((x + E2E_TITLE_X - 40)) $((y + E2E_TITLE_Y - 10))
 sleep 0.2
 xdotool mouseup 1
-sleep 0.3
-[ "$(position)" = "$((x - 40)),$((y - 10))" ] || e2e_fail "after the drag the window is at $(position)"
+e2e_wait_until 1 at "$((x - 40)),$((y - 10))" || e2e_fail "after the drag the window is at $(position)"
 echo "ok - the release leaves the window at $(position)"
 
 # The press after the drag is an ordinary press again: the up picture steps a page.
-before=$(e2e_region_sum 258 36 $((x - 40 + 86)) $((y - 10 + 10)))
-xdotool mousemove $((x - 40 + 400)) $((y - 10 + 28)) click 1
-sleep 0.4
-[ "$(e2e_region_sum 258 36 $((x - 40 + 86)) $((y - 10 + 10)))" != "$before" ] || e2e_fail "the click after the drag did nothing"
+e2e_window_place
+before=$(e2e_title_sum)
+e2e_press up
+e2e_wait_until 1 e2e_title_not "$before" || e2e_fail "the click after the drag did nothing"
 echo "ok - the next click counts"
 
-e2e_close_expect_zero $((x - 40)) $((y - 10))
+e2e_close_expect_zero "$X" "$Y"

@@ -105,23 +105,91 @@ e2e_wait_exit() {
 # Clicks the close picture of the window at $1, $2 and expects the program to
 # end with status 0.
 e2e_close_expect_zero() {
-  xdotool mousemove $(($1 + 29)) $(($2 + 28)) click 1
+  xdotool mousemove $(($1 + E2E_CLOSE_X)) $(($2 + E2E_CLOSE_Y)) click 1
   e2e_wait_exit 5 || e2e_fail "still running after the close picture"
   [ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
   echo "ok - the close picture ends the program with status 0"
 }
 
+# Where the about window's pictures are, as offsets in the window: each is
+# named here once and pressed by name with e2e_press. The tab row's pictures
+# start at E2E_TAB0_X and are E2E_TAB_STEP apart.
+E2E_CLOSE_X=29 E2E_CLOSE_Y=28   # the close picture of the title bar
+E2E_DOWN_X=362 E2E_DOWN_Y=28    # the down picture: the page before
+E2E_UP_X=400 E2E_UP_Y=28        # the up picture: the page after
+E2E_TITLE_X=150 E2E_TITLE_Y=25  # a point of the title panel, where a drag moves the window
+E2E_TAB0_X=71 E2E_TAB_Y=538 E2E_TAB_STEP=96
+
+# Sets X, Y, W, H to window $1's place and size (default $WIN); fails when it is gone.
+e2e_window_place() {
+  local g
+  g=$(e2e_geometry "${1:-$WIN}") || return 1
+  read -r X Y W H <<<"$g"
+}
+
+# Presses and releases the left button at offset $1, $2 of the window at X, Y.
+e2e_click() {
+  xdotool mousemove $((X + $1)) $((Y + $2)) mousedown 1 mouseup 1
+}
+
+# Presses a named picture of the window at X, Y: close, down, up, or tab K.
+e2e_press() {
+  case $1 in
+    close) e2e_click "$E2E_CLOSE_X" "$E2E_CLOSE_Y" ;;
+    down) e2e_click "$E2E_DOWN_X" "$E2E_DOWN_Y" ;;
+    up) e2e_click "$E2E_UP_X" "$E2E_UP_Y" ;;
+    tab) e2e_click $((E2E_TAB0_X + $2 * E2E_TAB_STEP)) "$E2E_TAB_Y" ;;
+    *) e2e_fail "no picture named $1" ;;
+  esac
+}
+
+# Runs the command $2... every 50 ms until it succeeds; fails after $1 seconds.
+e2e_wait_until() {
+  local limit=$1 i
+  shift
+  for i in $(seq 1 $((limit * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  "$@"
+}
+
+# Checksum of the title panel of the window at X, Y: it names the page shown.
+e2e_title_sum() { e2e_region_sum 258 36 $((X + 86)) $((Y + 10)); }
+
+# Succeeds once the title panel differs from checksum $1.
+e2e_title_not() { [ "$(e2e_title_sum)" != "$1" ]; }
+
+# Waits until the screen rectangle (w h x y) holds still over three reads
+# 100 ms apart: the program has drawn what the input before asked for.
+e2e_wait_settled() {
+  local i a b still=0
+  a=$(e2e_region_sum "$@")
+  for i in $(seq 1 40); do
+    sleep 0.1
+    b=$(e2e_region_sum "$@")
+    if [ "$a" = "$b" ]; then
+      still=$((still + 1))
+      [ "$still" -ge 2 ] && return 0
+    else
+      still=0
+    fi
+    a=$b
+  done
+  return 1
+}
+
 # Page $1 by the navigation pictures of the window at X, Y: the "1990" tab, then
 # the up picture. Presses in quick succession alternate 10 pixels apart on the
 # picture, so that none is taken for the second press of a double click (which
-# does not step).
+# does not step). Returns once the title panel holds still.
 e2e_go_to_page() {
-  xdotool mousemove $((X + 71)) $((Y + 538)) mousedown 1 mouseup 1
+  e2e_press tab 0
   local i
   for i in $(seq 1 "$1"); do
-    xdotool mousemove $((X + 395 + i % 2 * 10)) $((Y + 28)) mousedown 1 mouseup 1
+    xdotool mousemove $((X + E2E_UP_X - 5 + i % 2 * 10)) $((Y + E2E_UP_Y)) mousedown 1 mouseup 1
   done
-  sleep 0.2
+  e2e_wait_settled 258 36 $((X + 86)) $((Y + 10))
 }
 
 # Closes every other shown window of the program (message boxes) with Enter and

@@ -10,11 +10,10 @@ e2e_start_display
 E2E_TMP=$(mktemp -d)
 printf '[Options]\nSlide Size=4\n' >"$E2E_TMP/quillmere.ini"
 e2e_start_app "$BIN"
-sleep 0.3
 # Locks on descriptors of this shell, opened after the program started.
 exec 8<"$E2E_TMP" 9<"$E2E_TMP/quillmere.ini"
 flock -x 8 && flock -x 9 || e2e_fail "could not take the locks"
-eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
+e2e_window_place
 start=$(date +%s%N)
 e2e_close_expect_zero "$X" "$Y"
 elapsed=$((($(date +%s%N) - start) / 1000000))

@@ -13,35 +13,32 @@ INI="$E2E_TMP/quillmere.ini"
 
 # The slide window sits at 84, 95 of the about window: its board at 95, 148,
 # the Start, Options and counter pictures at 96, 176 and 256 on row 107.
-geometry() { read -r x y _ <<<"$(e2e_geometry "$WIN")"; }
-to_slide_page() {
-  local i
-  sleep 0.5
-  for i in 1 2 3 4 5; do
-    xdotool mousemove $((x + 400)) $((y + 28)) click 1
-    sleep 0.7
-  done
-}
 # The cells of an n x n board that show the board's grey, not a tile.
 gaps() {
   local n=$1 t=$((240 / $1)) r c p out=""
   for r in $(seq 0 $((n - 1))); do
     for c in $(seq 0 $((n - 1))); do
-      p=$(e2e_pixel $((x + 95 + c * t + 6)) $((y + 148 + r * t + 6)))
+      p=$(e2e_pixel $((X + 95 + c * t + 6)) $((Y + 148 + r * t + 6)))
       [ "${p^^}" = 808080 ] && out="$out $r,$c"
     done
   done
   echo "${out# }"
 }
-counter_sum() { e2e_region_sum 79 30 $((x + 256)) $((y + 107)); }
+counter_sum() { e2e_region_sum 79 30 $((X + 256)) $((Y + 107)); }
+# The board of the Slide page is dealt half a second after the start: waits for
+# an n x n board with one gap.
+board_dealt() { [ "$(wc -w <<<"$(gaps "$1")")" -eq 1 ]; }
+to_slide_page() {
+  e2e_go_to_page 5
+  e2e_wait_until 3 board_dealt "$1"
+}
 
 e2e_start_app "$BIN"
-geometry
-to_slide_page
-sleep 0.3
-p=$(e2e_pixel $((x + 260)) $((y + 110)))
+e2e_window_place
+to_slide_page 3
+p=$(e2e_pixel $((X + 260)) $((Y + 110)))
 [ "$p" = 000000 ] || e2e_fail "no black counter: $p"
-green=$(import -window root -crop "30x30+$((x + 96))+$((y + 107))" -depth 8 txt:- 2>/dev/null | grep -ci '#00[89][0-9A-F]00')
+green=$(import -window root -crop "30x30+$((X + 96))+$((Y + 107))" -depth 8 txt:- 2>/dev/null | grep -ci '#00[89][0-9A-F]00')
 [ "$green" -gt 10 ] || e2e_fail "no green tick on the Start picture ($green pixels)"
 gap=$(gaps 3)
 [ "$(wc -w <<<"$gap")" -eq 1 ] || e2e_fail "expected one gap on the 3 x 3 board, got '$gap'"
@@ -52,54 +49,61 @@ r=${gap%,*}
 c=${gap#*,}
 if [ "$r" -gt 0 ]; then tr=$((r - 1)); tc=$c; else tr=$((r + 1)); tc=$c; fi
 before=$(counter_sum)
-xdotool mousemove $((x + 95 + tc * 80 + 40)) $((y + 148 + tr * 80 + 40)) click 1
-sleep 0.3
+xdotool mousemove $((X + 95 + tc * 80 + 40)) $((Y + 148 + tr * 80 + 40)) click 1
+gap_at() { [ "$(gaps 3)" = "$1" ]; }
+e2e_wait_until 1 gap_at "$tr,$tc"
 [ "$(gaps 3)" = "$tr,$tc" ] || e2e_fail "after the move the gap is at '$(gaps 3)', expected $tr,$tc"
 [ "$(counter_sum)" != "$before" ] || e2e_fail "the counter did not change"
 echo "ok - the tile at $tr,$tc slid into the gap and the counter changed"
 
 # Dragged elsewhere, the Options picture still opens the menu at its bottom-left.
-xdotool mousemove $((x + 150)) $((y + 25)) mousedown 1
+x0=$X
+xdotool mousemove $((X + E2E_TITLE_X)) $((Y + E2E_TITLE_Y)) mousedown 1
 sleep 0.2
-xdotool mousemove $((x + 50)) $((y + 25))
+xdotool mousemove $((X + E2E_TITLE_X - 100)) $((Y + E2E_TITLE_Y))
 sleep 0.3
 xdotool mouseup 1
-sleep 0.3
-geometry
-xdotool mousemove $((x + 216)) $((y + 122)) click 1
-sleep 0.4
-menu=$(xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
-  xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
-  [ "$id" = "$(printf '0x%x' "$WIN")" ] && continue
-  read -r mx my _ <<<"$(e2e_geometry "$id")"
-  echo "$mx,$my"
-done | head -n 1)
-[ "$menu" = "$((x + 176)),$((y + 137))" ] || e2e_fail "menu at '$menu', expected $((x + 176)),$((y + 137))"
+dragged() { e2e_window_place && [ "$X" -eq $((x0 - 100)) ]; }
+e2e_wait_until 1 dragged || e2e_fail "the drag left the window at $X, $Y"
+xdotool mousemove $((X + 216)) $((Y + 122)) click 1
+# The first other shown window's place, as x,y.
+other_window() {
+  xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+    [ "$id" = "$(printf '0x%x' "$WIN")" ] && continue
+    read -r mx my _ <<<"$(e2e_geometry "$id")"
+    echo "$mx,$my"
+  done | head -n 1
+}
+menu_shown() { [ -n "$(other_window)" ]; }
+e2e_wait_until 2 menu_shown
+menu=$(other_window)
+[ "$menu" = "$((X + 176)),$((Y + 137))" ] || e2e_fail "menu at '$menu', expected $((X + 176)),$((Y + 137))"
 echo "ok - after a drag the Options menu opens at the picture's bottom-left ($menu)"
 
 # 4 chooses 4x4 by its accelerator.
 xdotool key 4
-sleep 0.5
+e2e_wait_until 2 board_dealt 4
 [ "$(wc -w <<<"$(gaps 4)")" -eq 1 ] || e2e_fail "expected one gap on the 4 x 4 board, got '$(gaps 4)'"
 grep -q '^Slide Size=4' "$INI" || e2e_fail "Slide Size=4 not stored: $(cat "$INI")"
 echo "ok - the 4x4 item deals a 4 x 4 board and stores its size"
 
 # A right press on a tile opens the menu at the pointer; the last item is Sound.
-xdotool mousemove $((x + 130)) $((y + 180)) click 3
-sleep 0.4
+xdotool mousemove $((X + 130)) $((Y + 180)) click 3
+e2e_wait_until 2 menu_shown
 xdotool key Up Return
-sleep 0.3
-e2e_close_expect_zero "$x" "$y"
+menu_gone() { [ -z "$(other_window)" ]; }
+e2e_wait_until 2 menu_gone
+e2e_close_expect_zero "$X" "$Y"
 grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound=0 not stored: $(cat "$INI")"
 echo "ok - the sound switch turned off from the right-click menu is stored on close"
 
 # The next start restores both: a 4 x 4 board, and the switch stays off.
 e2e_start_app "$BIN"
-geometry
-to_slide_page
-sleep 0.3
+e2e_window_place
+to_slide_page 4
 [ "$(wc -w <<<"$(gaps 4)")" -eq 1 ] || e2e_fail "after a restart: expected a 4 x 4 board, got '$(gaps 4)'"
-e2e_close_expect_zero "$x" "$y"
+e2e_close_expect_zero "$X" "$Y"
 grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound not kept off: $(cat "$INI")"
 echo "ok - the next start restores the 4 x 4 board and the sound switch"
 
@@ -112,7 +116,7 @@ E2E_TMP_KEEP=$E2E_TMP
 "$E2E_TMP/quillmere" &
 E2E_APP=$!
 WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
-geometry
+e2e_window_place
 # Presses OK in the message box and checks that it was the only one.
 ok_box() {
   local box bx by bw bh
@@ -120,11 +124,11 @@ ok_box() {
   [ "$(xdotool search --name '^Error' | wc -l)" -eq 1 ] || e2e_fail "more than one message box for $1"
   read -r bx by bw bh <<<"$(e2e_geometry "$box")"
   xdotool mousemove $((bx + bw / 2)) $((by + bh - 34)) click 1
-  sleep 0.5
-  xdotool search --name '^Error' >/dev/null 2>&1 && e2e_fail "the message box for $1 stayed"
+  no_box() { ! xdotool search --name '^Error' >/dev/null 2>&1; }
+  e2e_wait_until 2 no_box || e2e_fail "the message box for $1 stayed"
 }
 ok_box "the first board"
-xdotool mousemove $((x + 29)) $((y + 28)) click 1
+e2e_press close
 ok_box "the close"
 e2e_wait_exit 5 || e2e_fail "still running after the message box"
 chmod 0755 "$E2E_TMP_KEEP"

@@ -8,17 +8,22 @@ BIN=$(readlink -f "${1:-build/default/quillmere}")
 
 e2e_start_display
 e2e_start_app "$BIN"
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-
-# Six steps with the up picture, slower than a double click.
-for i in 1 2 3 4 5 6; do
-  xdotool mousemove $((X + 401)) $((Y + 28)) click 1
-  sleep 0.6
-done
+e2e_window_place
+e2e_go_to_page 6
 # The game window is docked at 31, 104 of the about window: glass from its 80, 6.
 gx=$((X + 31 + 80)) gy=$((Y + 104 + 6))
 cell() { e2e_pixel $((gx + 14 * ($2 - 1) + 5)) $((gy + 14 * ($1 - 1) + 5)); }
+# The leftmost column (1 to 20) with a block in rows 1 to 4, from one grab of
+# those rows; 0 when they are empty.
+leftmost_column() {
+  import -window root -crop "280x56+$gx+$gy" -depth 8 txt:- 2>/dev/null | awk -F'[,: ]+' '
+    /^[0-9]/ && $1 % 14 == 5 && $2 % 14 == 5 && $0 !~ /#000080/ {
+      c = ($1 - 5) / 14 + 1
+      if (best == "" || c < best) best = c
+    }
+    END { print best == "" ? 0 : best }'
+}
+figure_in_row1() { [ "$(cell 1 6)" != "000080" ] || [ "$(cell 1 7)" != "000080" ]; }
 [ "$(cell 1 1)" = "000080" ] || e2e_fail "no navy glass on the Tetris page: $(cell 1 1)"
 [ "$(cell 23 20)" = "000080" ] || e2e_fail "glass not 23 x 20 cells: $(cell 23 20)"
 echo "ok - the Tetris page shows the empty glass"
@@ -27,25 +32,27 @@ echo "ok - the Tetris page shows the empty glass"
 xdotool mousemove $((X + 31 + 41)) $((Y + 104 + 62)) click 1
 sleep 0.3
 [ "$(cell 1 6)" = "000080" ] || e2e_fail "a figure came before 550 ms"
-sleep 0.5
-[ "$(cell 1 6)" != "000080" ] || [ "$(cell 1 7)" != "000080" ] || e2e_fail "no figure in row 1 after Start"
+e2e_wait_until 2 figure_in_row1 || e2e_fail "no figure in row 1 after Start"
 echo "ok - Start brings a figure into play"
 
-# Pause, then the left arrow moves the figure: column 5 fills.
+# Pause, then the left arrow moves the figure one column to the left.
 xdotool mousemove $((X + 31 + 40)) $((Y + 104 + 85)) click 1
-sleep 0.2
-before=$(e2e_region_sum 280 60 $gx $gy)
+e2e_wait_settled 280 56 $gx $gy
+before=$(leftmost_column)
+[ "$before" -gt 1 ] || e2e_fail "no paused figure away from the left wall (leftmost column $before)"
 xdotool key Left
-sleep 0.3
-after=$(e2e_region_sum 280 60 $gx $gy)
-[ "$before" != "$after" ] || e2e_fail "the left arrow did not move the figure"
-echo "ok - the left arrow moves the paused figure"
+moved_left() { [ "$(leftmost_column)" -eq $((before - 1)) ]; }
+e2e_wait_until 1 moved_left || e2e_fail "after the left arrow the figure starts at column $(leftmost_column), expected $((before - 1))"
+echo "ok - the left arrow moves the paused figure from column $before to $((before - 1))"
 
 # The Start button's hint shows after the pointer rests on it.
 xdotool mousemove $((X + 31 + 41)) $((Y + 104 + 60))
-sleep 1
-hint=$(xdotool search --name "^Hint$" 2>/dev/null | head -n 1)
-[ -n "$hint" ] && xwininfo -id "$hint" | grep -q IsViewable || e2e_fail "no hint window over the Start button"
+hint_shows() {
+  local hint
+  hint=$(xdotool search --name "^Hint$" 2>/dev/null | head -n 1)
+  [ -n "$hint" ] && xwininfo -id "$hint" | grep -q IsViewable
+}
+e2e_wait_until 2 hint_shows || e2e_fail "no hint window over the Start button"
 echo "ok - the Start button shows its hint"
 
 e2e_close_expect_zero "$X" "$Y"

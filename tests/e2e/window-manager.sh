@@ -35,16 +35,16 @@ if command -v xcalc >/dev/null; then
   echo "ok - it stays above an activated window"
 fi
 
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
+e2e_window_place
 x0=$X
 y0=$Y
-xdotool mousemove $((x0 + 150)) $((y0 + 25)) mousedown 1
+xdotool mousemove $((x0 + E2E_TITLE_X)) $((y0 + E2E_TITLE_Y)) mousedown 1
 sleep 0.3
-xdotool mousemove $((x0 + 250)) $((y0 + 75))
+xdotool mousemove $((x0 + E2E_TITLE_X + 100)) $((y0 + E2E_TITLE_Y + 50))
 sleep 0.3
 xdotool mouseup 1
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
+at_drag_end() { e2e_window_place && [ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ]; }
+e2e_wait_until 2 at_drag_end
 [ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ] || e2e_fail "after the drag the window is at $X,$Y, from $x0,$y0"
 echo "ok - the window manager moves it with the title panel"
 e2e_close_expect_zero "$X" "$Y"

@@ -14,10 +14,8 @@ echo "ok - no display: $(cat "$E2E_TMP/err")"
 
 e2e_start_display
 e2e_start_app "$BIN"
-sleep 0.3
-
-read -r x y w h <<<"$(e2e_geometry "$WIN")"
-[ "$w x $h at $x, $y" = "430 x 568 at 745, 256" ] || e2e_fail "window is $w x $h at $x, $y"
+e2e_window_place
+[ "$W x $H at $X, $Y" = "430 x 568 at 745, 256" ] || e2e_fail "window is $W x $H at $X, $Y"
 echo "ok - window is 430 x 568 at 745, 256"
 
 xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not marked above: $(xprop -id "$WIN" _NET_WM_STATE)"
@@ -31,7 +29,7 @@ echo "ok - 32 x 32 icon"
 # The frame, at the pixels that show it.
 check() {
   local got
-  got=$(e2e_pixel $((x + $1)) $((y + $2)))
+  got=$(e2e_pixel $((X + $1)) $((Y + $2)))
   [ "${got^^}" = "$3" ] || e2e_fail "pixel $1,$2 ($4): expected $3, got $got"
 }
 check 0 0 000000 "outer hairline"
@@ -47,7 +45,7 @@ echo "ok - frame pixels"
 
 # The Calculator icon starts the calculator (xcalc here, from PATH).
 if command -v xcalc >/dev/null; then
-  xdotool mousemove $((x + 215)) $((y + 160)) click 1
+  xdotool mousemove $((X + 215)) $((Y + 160)) click 1
   calc=$(e2e_wait_window "Calculator$") || e2e_fail "the Calculator icon started no calculator"
   # Only the calculator this test started: the client of the window it found.
   xdotool windowkill "$calc"
@@ -55,23 +53,21 @@ if command -v xcalc >/dev/null; then
 fi
 
 # A page step with the up picture changes the title panel.
-before=$(e2e_region_sum 258 36 $((x + 86)) $((y + 10)))
-xdotool mousemove $((x + 400)) $((y + 28)) click 1
-sleep 0.4
-after=$(e2e_region_sum 258 36 $((x + 86)) $((y + 10)))
-[ "$before" != "$after" ] || e2e_fail "the title panel did not change after the up picture"
+before=$(e2e_title_sum)
+e2e_press up
+e2e_wait_until 1 e2e_title_not "$before" || e2e_fail "the title panel did not change after the up picture"
 echo "ok - the up picture changes the title"
 
 # Dragging the title panel moves the window.
-xdotool mousemove $((x + 150)) $((y + 25)) mousedown 1
+x0=$X y0=$Y
+xdotool mousemove $((X + E2E_TITLE_X)) $((Y + E2E_TITLE_Y)) mousedown 1
 sleep 0.2
-xdotool mousemove $((x + 250)) $((y + 75))
+xdotool mousemove $((X + E2E_TITLE_X + 100)) $((Y + E2E_TITLE_Y + 50))
 sleep 0.3
 xdotool mouseup 1
-sleep 0.3
-read -r nx ny _ <<<"$(e2e_geometry "$WIN")"
-[ "$nx,$ny" = "$((x + 100)),$((y + 50))" ] || e2e_fail "after the drag the window is at $nx,$ny"
-echo "ok - dragging the title moves the window to $nx,$ny"
+at_drag_end() { e2e_window_place && [ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ]; }
+e2e_wait_until 1 at_drag_end || e2e_fail "after the drag the window is at $X,$Y"
+echo "ok - dragging the title moves the window to $X,$Y"
 
 # The close picture ends the program with status 0.
-e2e_close_expect_zero "$nx" "$ny"
+e2e_close_expect_zero "$X" "$Y"
