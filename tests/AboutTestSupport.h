@@ -9,6 +9,7 @@
 #include "tests/IniTestSupport.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
+#include "tests/NativeEvents.h"
 
 class AboutWindowTest : public ::testing::Test {
 protected:
@@ -48,32 +49,17 @@ protected:
     }
     void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft, int clicks = 1)
     {
-        TNativeEvent e;
-        e.Type = TNativeEvent::Kind::MouseDown;
-        e.X = x;
-        e.Y = y;
-        e.Button = b;
-        e.Clicks = clicks;
-        Send(e);
+        Send(NativeEvents::Mouse(TNativeEvent::Kind::MouseDown, x, y, b, clicks));
         App->ProcessMessages();
     }
     void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft)
     {
-        TNativeEvent e;
-        e.Type = TNativeEvent::Kind::MouseUp;
-        e.X = x;
-        e.Y = y;
-        e.Button = b;
-        Send(e);
+        Send(NativeEvents::Mouse(TNativeEvent::Kind::MouseUp, x, y, b));
         App->ProcessMessages();
     }
     void Move(int x, int y)
     {
-        TNativeEvent e;
-        e.Type = TNativeEvent::Kind::MouseMove;
-        e.X = x;
-        e.Y = y;
-        Send(e);
+        Send(NativeEvents::Mouse(TNativeEvent::Kind::MouseMove, x, y));
         App->ProcessMessages();
     }
     void Click(int x, int y, TMouseButton b = TMouseButton::mbLeft)
@@ -89,9 +75,7 @@ protected:
     }
     void Key(TNativeEvent::Kind kind, std::uint16_t vk, char32_t cp = 0)
     {
-        TNativeEvent e;
-        e.Type = kind;
-        e.Key = vk;
+        TNativeEvent e = NativeEvents::Key(kind, vk);
         e.CodePoint = cp;
         Send(e);
         App->ProcessMessages();

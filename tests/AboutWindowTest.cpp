@@ -321,11 +321,7 @@ TEST_F(AboutWindowTest, TitlePanelStartsAMoveForTheLeftButtonOnly)
     EXPECT_FALSE(Window()->Captured);
     Release(r.Left + 20, r.Top + 10);
     // Where the move leaves the window is where the form then is.
-    TNativeEvent moved;
-    moved.Type = TNativeEvent::Kind::Moved;
-    moved.X = 100;
-    moved.Y = 50;
-    Send(moved);
+    Send(NativeEvents::Moved(100, 50));
     App->ProcessMessages();
     EXPECT_EQ(AboutWindow->Left(), 100);
     EXPECT_EQ(AboutWindow->Top(), 50);

@@ -13,6 +13,7 @@
 #include "platform/vcl/Handlers.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Menus.h"
+#include "tests/NativeEvents.h"
 
 namespace {
 
@@ -163,13 +164,7 @@ protected:
     std::uint32_t Pixel(int x, int y) const { return HostWindow()->Screen.Pixel(x, y) & 0xFFFFFF; }
     void Mouse(TNativeEvent::Kind kind, int x, int y, TMouseButton b = TMouseButton::mbLeft)
     {
-        TNativeEvent e;
-        e.Type = kind;
-        e.Window = Host->NativeWindow();
-        e.X = x;
-        e.Y = y;
-        e.Button = b;
-        Backend->Push(e);
+        Backend->Push(NativeEvents::At(Host->NativeWindow(), NativeEvents::Mouse(kind, x, y, b)));
         App->ProcessMessages();
     }
     void ShowPage(int index)
@@ -261,12 +256,7 @@ TEST_F(DockedFormTest, ScreenPositionsFollowTheHostWhenItMoves)
         EXPECT_EQ(origin.Y, hostY + 50);
     };
     expectAt(100, 50);
-    TNativeEvent moved;
-    moved.Type = TNativeEvent::Kind::Moved;
-    moved.Window = Host->NativeWindow();
-    moved.X = 400;
-    moved.Y = 333;
-    Backend->Push(moved);
+    Backend->Push(NativeEvents::At(Host->NativeWindow(), NativeEvents::Moved(400, 333)));
     App->ProcessMessages();
     expectAt(400, 333);
 }

@@ -13,6 +13,7 @@
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TextLayout.h"
+#include "tests/NativeEvents.h"
 
 namespace {
 
@@ -203,27 +204,18 @@ protected:
     }
     void Key(std::uint16_t vk, char32_t typed = 0)
     {
-        TNativeEvent e;
-        e.Type = TNativeEvent::Kind::KeyDown;
-        e.Key = vk;
-        Push(e, Form->NativeWindow());
+        Push(NativeEvents::Key(TNativeEvent::Kind::KeyDown, vk), Form->NativeWindow());
         if (typed) {
-            e.Type = TNativeEvent::Kind::Char;
-            e.CodePoint = typed;
+            TNativeEvent e = NativeEvents::Char(typed);
+            e.Key = vk;
             Push(e, Form->NativeWindow());
         }
-        e.Type = TNativeEvent::Kind::KeyUp;
-        Push(e, Form->NativeWindow());
+        Push(NativeEvents::Key(TNativeEvent::Kind::KeyUp, vk), Form->NativeWindow());
         App->ProcessMessages();
     }
     void Mouse(TNativeEvent::Kind kind, TNativeWindow* window, TPoint p, TMouseButton b = TMouseButton::mbLeft)
     {
-        TNativeEvent e;
-        e.Type = kind;
-        e.X = p.X;
-        e.Y = p.Y;
-        e.Button = b;
-        Push(e, window);
+        Push(NativeEvents::Mouse(kind, p.X, p.Y, b), window);
         App->ProcessMessages();
     }
     TNativeWindow* PopupNative() const { return Shown(); }
@@ -394,11 +386,7 @@ TEST_F(PopupMenuTest, KeyboardChoosesOrDismisses)
 TEST_F(PopupMenuTest, EventsQueuedBeforeThePopupAreHandledByIt)
 {
     // Headless, Popup runs until the scripted input is used up.
-    TNativeEvent e;
-    e.Window = Form->NativeWindow();
-    e.Type = TNativeEvent::Kind::Char;
-    e.CodePoint = '7';
-    Backend->Push(e);
+    Backend->Push(NativeEvents::At(Form->NativeWindow(), NativeEvents::Char('7')));
     Form->PopupMenu1->Popup(400, 300);
     EXPECT_EQ(ClickedNames(), "N7x7");
     EXPECT_FALSE(Form->PopupMenu1->IsOpen());

@@ -10,6 +10,7 @@
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/PlusMemo.h"
 #include "tests/AboutTestSupport.h"
+#include "tests/NativeEvents.h"
 
 namespace {
 
@@ -51,13 +52,9 @@ protected:
 
     void Send(TNativeEvent::Kind kind, int x, int y, int wheel = 0)
     {
-        TNativeEvent e;
-        e.Type = kind;
-        e.Window = Form->NativeWindow();
-        e.X = x;
-        e.Y = y;
+        TNativeEvent e = NativeEvents::Mouse(kind, x, y);
         e.WheelDelta = wheel;
-        Backend->Push(e);
+        Backend->Push(NativeEvents::At(Form->NativeWindow(), e));
         App->ProcessMessages();
     }
     void Press(TPoint p) { Send(TNativeEvent::Kind::MouseDown, p.X, p.Y); }
@@ -453,12 +450,7 @@ TEST_F(HelpMemoOnAboutWindow, FormDescriptionGivesTheHelpMemosTheirLook)
     memo->Lines().Clear();
     for (int i = 0; i < 100; ++i)
         memo->Lines().Add("Help line " + std::to_string(i));
-    TNativeEvent e;
-    e.Type = TNativeEvent::Kind::MouseWheel;
-    e.X = r.Left + 50;
-    e.Y = r.Top + 50;
-    e.WheelDelta = -1;
-    Send(e);
+    Send(NativeEvents::Wheel(r.Left + 50, r.Top + 50, -1));
     App->ProcessMessages();
     EXPECT_EQ(memo->TopLine(), 3);
 }

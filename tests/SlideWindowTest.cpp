@@ -15,6 +15,7 @@
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/MMSystem.h"
 #include "slide/Slide1.h"
+#include "tests/NativeEvents.h"
 
 namespace {
 
@@ -432,11 +433,7 @@ TEST_F(SlideTest, OptionsOpensTheMenuBelowThePictureAlsoAfterTheWindowMoved)
         App->ProcessMessages();
     };
     expectBelowOptions();
-    TNativeEvent moved;
-    moved.Type = TNativeEvent::Kind::Moved;
-    moved.X = 100;
-    moved.Y = 40;
-    Send(moved);
+    Send(NativeEvents::Moved(100, 40));
     App->ProcessMessages();
     expectBelowOptions();
 
@@ -625,9 +622,7 @@ TEST_F(SlideTest, AQuitDuringASizeChangeFreesTheWindowAfterTheHandler)
 {
     ShowSlidePage();
     Tick();
-    TNativeEvent e;
-    e.Type = TNativeEvent::Kind::Quit;
-    Backend->Push(e);
+    Backend->Push(NativeEvents::Quit());
     App->SafeCall([] { SlideWindow->N3x3Click(SlideWindow->N5x5); });
     App->ProcessMessages();
     EXPECT_EQ(SlideWindow, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/vcl/Handlers.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Hints.h"
+#include "tests/NativeEvents.h"
 
 namespace {
 
@@ -112,14 +113,9 @@ protected:
     std::uint32_t Pixel(int x, int y) const { return Window()->Screen.Pixel(x, y); }
     void Send(TNativeEvent::Kind kind, int x, int y, TShiftState shift = 0, std::uint16_t key = 0)
     {
-        TNativeEvent e;
-        e.Type = kind;
-        e.Window = Form->NativeWindow();
-        e.X = x;
-        e.Y = y;
-        e.Shift = shift;
+        TNativeEvent e = NativeEvents::Mouse(kind, x, y, TMouseButton::mbLeft, 1, shift);
         e.Key = key;
-        Backend->Push(e);
+        Backend->Push(NativeEvents::At(Form->NativeWindow(), e));
         App->ProcessMessages();
     }
 
@@ -206,13 +202,8 @@ TEST_F(SpeedButtonTest, TwoQuickPressesClickTwiceWithTheButtonUp)
 {
     using K = TNativeEvent::Kind;
     for (int i = 0; i < 2; ++i) {
-        TNativeEvent press;
-        press.Type = K::MouseDown;
-        press.Window = Form->NativeWindow();
-        press.X = 50;
-        press.Y = 20;
-        press.Clicks = 0; // counted by the backend: the second is a double click
-        Backend->Push(press);
+        // Clicks 0: counted by the backend, so the second is a double click.
+        Backend->Push(NativeEvents::At(Form->NativeWindow(), NativeEvents::Mouse(K::MouseDown, 50, 20, TMouseButton::mbLeft, 0)));
         App->ProcessMessages();
         Send(K::MouseUp, 50, 20);
         Backend->Advance(100);

@@ -7,6 +7,7 @@
 
 #include "platform/win32/User.h"
 #include "tetris/Tetris1.h"
+#include "tests/NativeEvents.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ protected:
     }
     void KeyDown(std::uint16_t vk, TShiftState shift = 0)
     {
-        TNativeEvent e;
-        e.Type = TNativeEvent::Kind::KeyDown;
-        e.Key = vk;
-        e.Shift = shift;
-        Send(e);
+        Send(NativeEvents::Key(TNativeEvent::Kind::KeyDown, vk, shift));
         App->ProcessMessages();
     }
     // The figure's glass columns in row 1, as "6 7 8 9".
@@ -145,9 +142,7 @@ TEST_F(TetrisDockTest, AQuitWhileTheGameOverBoxShowsFreesTheGameAfterItsTick)
     quitter->SetInterval(600);
     quitter->OnTimer = [this, quitter](TComponent*) {
         quitter->SetEnabled(false);
-        TNativeEvent e;
-        e.Type = TNativeEvent::Kind::Quit;
-        Backend->Push(e);
+        Backend->Push(NativeEvents::Quit());
     };
     quitter->SetEnabled(true);
     Backend->Advance(550);

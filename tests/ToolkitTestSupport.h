@@ -10,6 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HeadlessBackend.h"
+#include "tests/NativeEvents.h"
 
 // Pixels as "RRGGBB" for readable failure messages.
 inline std::string HexPixel(std::uint32_t rgb)
@@ -46,14 +47,7 @@ protected:
 
     void Send(TNativeEvent::Kind kind, int x, int y, TMouseButton b = TMouseButton::mbLeft, int clicks = 1)
     {
-        TNativeEvent e;
-        e.Type = kind;
-        e.Window = Form->NativeWindow();
-        e.X = x;
-        e.Y = y;
-        e.Button = b;
-        e.Clicks = clicks;
-        Backend->Push(e);
+        Backend->Push(NativeEvents::At(Form->NativeWindow(), NativeEvents::Mouse(kind, x, y, b, clicks)));
     }
     void Press(int x, int y, int clicks = 1)
     {
