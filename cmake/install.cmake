@@ -55,9 +55,10 @@ endforeach()
 install(FILES ${QUILLMERE_DESKTOP_DIR}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/uninstall.sh DESTINATION lib/quillmere RENAME uninstall)
 # The manifest is written after every other rule, including those declared later
-# in the configure run.
+# in the configure run; then the install says how to reach the program by name.
 function(quillmere_install_manifest_last)
   install(SCRIPT ${QUILLMERE_INSTALL_SCRIPTS}/InstallManifest.cmake)
+  install(SCRIPT ${QUILLMERE_INSTALL_SCRIPTS}/InstallPathHint.cmake)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_install_manifest_last)
 

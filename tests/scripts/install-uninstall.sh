@@ -5,7 +5,9 @@
 #     made, and nothing that was there before the install; what it keeps it names
 #     in one line (the settings file, a file changed since the install);
 #   - two installs stay apart, and an install's own copy of the uninstall needs
-#     neither cmake nor the build folder.
+#     neither cmake nor the build folder;
+#   - the install names the line to add to ~/.profile when <prefix>/bin is not on
+#     PATH, and says nothing about PATH when it is.
 # usage: install-uninstall.sh <build folder>
 # shellcheck disable=SC2016 # the commands of the tables expand in the home's shell
 set -uo pipefail
@@ -135,5 +137,37 @@ elif [ "$(snapshot)" != "$(cat "$SANDBOX/before")" ]; then
 else
   echo "ok - $case: $(cat "$SANDBOX/out")"
 fi
+
+# --- the PATH hint
+# name | PATH before the tools | install prefix (none: the default) |
+#   the line the hint names to add (none: no hint)
+hints=(
+  'the default prefix, bin not on PATH|||export PATH="$HOME/.local/bin:$PATH"'
+  'the default prefix, bin on PATH|$HOME/.local/bin||'
+  'the default prefix, bin on PATH with a slash|$HOME/.local/bin/||'
+  'a prefix with a space and a dollar, not on PATH||$HOME/my $apps|export PATH="$HOME/my \$apps/bin:$PATH"'
+  'a prefix with a space and a dollar, on PATH|/usr/games:$HOME/my $apps/bin|$HOME/my $apps|'
+)
+for row in "${hints[@]}"; do
+  IFS='|' read -r case path prefix line <<<"$row"
+  home="$SANDBOX/home"
+  rm -rf "$home" && mkdir -p "$home"
+  path=${path//\$HOME/$home}
+  prefix=${prefix//\$HOME/$home}
+  EXTRA_PATH=$path in_home "cmake --install \"\$BUILD\" ${prefix:+--prefix '$prefix'}" ||
+    { bad "the install failed: $(cat "$SANDBOX/out")"; continue; }
+  hint=$(grep -F 'export PATH=' "$SANDBOX/out")
+  if [ -z "$line" ]; then
+    [ -z "$hint" ] || { bad "expected no hint, got: $hint"; continue; }
+    echo "ok - $case: no hint"
+    continue
+  fi
+  [ "$(grep -c 'PATH' "$SANDBOX/out")" -eq 1 ] && [ "$(grep -cF -- "$line" "$SANDBOX/out")" -eq 1 ] ||
+    { bad "expected one line naming $line, got: $(grep PATH "$SANDBOX/out")"; continue; }
+  # The line named puts the folder of the link on PATH.
+  bin=$(HOME="$home" PATH=/usr/bin bash -c "$line"' && IFS=: && for d in $PATH; do [ -L "$d/quillmere" ] && echo "$d"; done')
+  [ "$bin" = "${prefix:-$home/.local}/bin" ] || { bad "$line finds the link in '$bin'"; continue; }
+  echo "ok - $case: $hint"
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures failed" >&2; exit 1; }
