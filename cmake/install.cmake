@@ -7,9 +7,13 @@
 #   <prefix>/share/applications/             the desktop entry
 #   <prefix>/share/icons/hicolor/NxN/apps/   the icon at 16, 32, 48 and 256 pixels
 #   <prefix>/share/metainfo/                 the AppStream metainfo
+#   <prefix>/lib/quillmere/uninstall         the uninstall of this install, and
+#   <prefix>/lib/quillmere/uninstall-manifest  what it removes
 #
-# The prefix defaults to ~/.local of the user who installs. `cmake --build <build>
-# --target uninstall` removes what the install wrote and leaves the settings file.
+# The prefix defaults to ~/.local of the user who installs. scripts/uninstall.sh
+# [--prefix DIR] removes what the install wrote and the folders it made, and
+# leaves the settings file; `cmake --build <build> --target uninstall` does so for
+# the install this build folder made last.
 set(QUILLMERE_APP_ID org.quillmere.Quillmere)
 # A build folder configured before the per-user default keeps CMake's own
 # /usr/local: it takes the per-user default too. A prefix given at the first
@@ -25,9 +29,17 @@ option(QUILLMERE_ALLOW_SHARED_PREFIX
 set(QUILLMERE_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)
 set(QUILLMERE_INSTALL_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/install)
 
+# The folders the rules below install into, relative to the prefix: the install
+# notes which of them (and of the folders above them) it makes, for the uninstall.
+set(QUILLMERE_INSTALL_DIRS lib/quillmere bin share/applications share/metainfo)
+foreach(size 16 32 48 256)
+  list(APPEND QUILLMERE_INSTALL_DIRS share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
 # Values the install-time scripts need.
 install(CODE "
   set(QUILLMERE_DEFAULT_PREFIX \"${QUILLMERE_DEFAULT_PREFIX}\")
+  set(QUILLMERE_INSTALL_DIRS \"${QUILLMERE_INSTALL_DIRS}\")
   set(QUILLMERE_ALLOW_SHARED_PREFIX ${QUILLMERE_ALLOW_SHARED_PREFIX})
   set(QUILLMERE_APP_ID ${QUILLMERE_APP_ID})
   set(QUILLMERE_DESKTOP_TEMPLATE \"${QUILLMERE_DESKTOP_DIR}/${QUILLMERE_APP_ID}.desktop.in\")
@@ -41,16 +53,17 @@ foreach(size 16 32 48 256)
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${QUILLMERE_APP_ID}.png)
 endforeach()
 install(FILES ${QUILLMERE_DESKTOP_DIR}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/uninstall.sh DESTINATION lib/quillmere RENAME uninstall)
 # The manifest is written after every other rule, including those declared later
-# in the configure run.
+# in the configure run; then the install says how to reach the program by name.
 function(quillmere_install_manifest_last)
   install(SCRIPT ${QUILLMERE_INSTALL_SCRIPTS}/InstallManifest.cmake)
+  install(SCRIPT ${QUILLMERE_INSTALL_SCRIPTS}/InstallPathHint.cmake)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_install_manifest_last)
 
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DPREFIX=${CMAKE_INSTALL_PREFIX}
-          -DQUILLMERE_DEFAULT_PREFIX=${QUILLMERE_DEFAULT_PREFIX}
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DUNINSTALL=${CMAKE_SOURCE_DIR}/scripts/uninstall.sh
           -P ${QUILLMERE_INSTALL_SCRIPTS}/Uninstall.cmake
   COMMENT "Uninstalling Quillmere"
   VERBATIM)
@@ -73,3 +86,9 @@ function(quillmere_validator_tests)
            COMMAND ${APPSTREAMCLI} validate --no-net ${QUILLMERE_DESKTOP_DIR}/${QUILLMERE_APP_ID}.metainfo.xml)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_validator_tests)
+
+# Installs from this build folder into fresh homes and uninstalls again.
+if(NOT QUILLMERE_FUZZ)
+  add_test(NAME Install.UninstallRemovesWhatTheInstallMade
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/install-uninstall.sh ${CMAKE_BINARY_DIR})
+endif()

@@ -6,6 +6,7 @@
 # /usr/local installed as root), every settings write would fail. A prefix inside
 # the installing user's home is theirs alone; anything else needs
 # QUILLMERE_ALLOW_SHARED_PREFIX.
+cmake_policy(VERSION 3.25)  # cmake_install.cmake itself sets no policies
 
 # A prefix left at its default follows the home of the user who installs, so a
 # build configured by one account installs into another's ~/.local.
@@ -48,4 +49,38 @@ if(NOT quillmere_in_home AND NOT QUILLMERE_ALLOW_SHARED_PREFIX)
     "board. Install per user (the default is ~/.local), or, if every user who runs it "
     "can write there, configure with -DQUILLMERE_ALLOW_SHARED_PREFIX=ON.")
 endif()
+# Every rule after this one, and the manifest, name paths under the same absolute
+# prefix.
+set(CMAKE_INSTALL_PREFIX "${quillmere_prefix}")
 message(STATUS "Installing Quillmere into ${CMAKE_INSTALL_PREFIX}")
+
+# The folders this install makes: those it installs into, and those above them up
+# to the first that exists, that are not there yet. A folder that was there before
+# (~/.local/bin, ~/.local/share/applications) is the user's, so the uninstall
+# never removes it. An earlier install into the same prefix made the folders its
+# manifest lists; they are this install's too, as are its files that this one
+# does not write again.
+set(QUILLMERE_MADE_DIRS "")
+set(QUILLMERE_EARLIER_FILES "")
+set(quillmere_earlier "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/quillmere/uninstall-manifest")
+if(EXISTS "${quillmere_earlier}")
+  file(STRINGS "${quillmere_earlier}" quillmere_lines)
+  foreach(quillmere_line IN LISTS quillmere_lines)
+    if(quillmere_line MATCHES "^dir (.+)$")
+      list(APPEND QUILLMERE_MADE_DIRS "${CMAKE_MATCH_1}")
+    elseif(quillmere_line MATCHES "^(file|link) ")
+      list(APPEND QUILLMERE_EARLIER_FILES "${quillmere_line}")
+    endif()
+  endforeach()
+endif()
+foreach(quillmere_dir IN LISTS QUILLMERE_INSTALL_DIRS)
+  set(quillmere_dir "${CMAKE_INSTALL_PREFIX}/${quillmere_dir}")
+  cmake_path(GET quillmere_dir PARENT_PATH quillmere_parent)
+  while(NOT quillmere_parent STREQUAL quillmere_dir
+        AND NOT EXISTS "$ENV{DESTDIR}${quillmere_dir}" AND NOT IS_SYMLINK "$ENV{DESTDIR}${quillmere_dir}")
+    list(APPEND QUILLMERE_MADE_DIRS "${quillmere_dir}")
+    set(quillmere_dir "${quillmere_parent}")
+    cmake_path(GET quillmere_dir PARENT_PATH quillmere_parent)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES QUILLMERE_MADE_DIRS)

@@ -1,42 +1,25 @@
-# Removes what the install into PREFIX wrote, as its manifest lists it, and the
-# program's folder if nothing else is left in it. The settings file is never
-# removed: it holds the user's own data, and it keeps the folder in place.
+# The build folder's uninstall target: removes the install that this build folder
+# made last, with UNINSTALL (scripts/uninstall.sh). `cmake --install` leaves the
+# list of what it wrote in the build folder, and that list names the install's
+# manifest, so its prefix is known whatever --prefix the install was given.
 #
-#   cmake -DPREFIX=~/.local -P cmake/install/Uninstall.cmake
-#
-# A default PREFIX follows the home of the user who runs it, as the install does.
-if(QUILLMERE_DEFAULT_PREFIX AND PREFIX STREQUAL QUILLMERE_DEFAULT_PREFIX
-   AND DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
-  set(PREFIX "$ENV{HOME}/.local")
+#   cmake -DBUILD=<build folder> -DUNINSTALL=scripts/uninstall.sh -P cmake/install/Uninstall.cmake
+set(suffix "/lib/quillmere/uninstall-manifest")
+set(list "${BUILD}/install_manifest.txt")
+set(manifests "")
+if(EXISTS "${list}")
+  file(STRINGS "${list}" manifests REGEX "${suffix}$")
 endif()
-if(NOT PREFIX)
-  message(FATAL_ERROR "Uninstall: no PREFIX given")
+if(NOT manifests)
+  message(FATAL_ERROR "Uninstall: this build folder (${BUILD}) has installed no Quillmere; "
+                      "scripts/uninstall.sh --prefix DIR removes the install into DIR")
 endif()
-# The manifest names final paths; a staged install (DESTDIR) is under DESTDIR.
-set(folder "$ENV{DESTDIR}${PREFIX}/lib/quillmere")
-set(manifest "${folder}/install_manifest.txt")
-if(NOT EXISTS "${manifest}")
-  message(FATAL_ERROR "Uninstall: Quillmere is not installed in ${PREFIX} (no ${manifest})")
-endif()
-
-file(STRINGS "${manifest}" files)
-foreach(file IN LISTS files)
-  # Only files under the prefix, and never the settings file, whatever the list says.
-  cmake_path(IS_PREFIX PREFIX "${file}" NORMALIZE under_prefix)
-  if(NOT under_prefix OR file MATCHES "\\.ini$")
-    message(WARNING "Uninstall: leaving ${file} alone")
-    continue()
-  endif()
-  set(staged "$ENV{DESTDIR}${file}")
-  if(EXISTS "${staged}" OR IS_SYMLINK "${staged}")
-    message(STATUS "Removing: ${staged}")
-    file(REMOVE "${staged}")
-  endif()
-endforeach()
-
-file(GLOB left "${folder}/*" "${folder}/.*")
-if(left)
-  message(STATUS "Keeping ${folder}: it holds ${left}")
-else()
-  file(REMOVE_RECURSE "${folder}")
+list(GET manifests -1 manifest)
+string(LENGTH "${manifest}" length)
+string(LENGTH "${suffix}" suffix_length)
+math(EXPR length "${length} - ${suffix_length}")
+string(SUBSTRING "${manifest}" 0 ${length} prefix)
+execute_process(COMMAND bash "${UNINSTALL}" --prefix "${prefix}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Uninstall: ${UNINSTALL} --prefix ${prefix} failed")
 endif()

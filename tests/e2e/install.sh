@@ -58,8 +58,10 @@ grep -q "settings file" "$E2E_TMP/refused.log" || e2e_fail "refusal does not say
 [ ! -e "$outside" ] || e2e_fail "the refused install wrote $(find "$outside")"
 echo "ok - a prefix outside the home is refused: $(grep -o 'Refusing[^:]*' "$E2E_TMP/refused.log")"
 
-# The uninstall removes what the install wrote and keeps the settings file.
-manifest=$(cat "$local_dir/lib/quillmere/install_manifest.txt")
+# The build folder's uninstall removes what its install wrote and keeps the
+# settings file (tests/scripts/install-uninstall.sh tries scripts/uninstall.sh).
+manifest=$(sed -n 's/^\(file\|link\) [^ ]* //p' "$local_dir/lib/quillmere/uninstall-manifest")
+[ "$(wc -l <<<"$manifest")" -ge 8 ] || e2e_fail "the install's manifest lists: $manifest"
 HOME="$home" cmake --build "$BUILD" --target uninstall >"$E2E_TMP/uninstall.log" 2>&1 || e2e_fail "uninstall failed: $(cat "$E2E_TMP/uninstall.log")"
 while read -r file; do
   [ ! -e "$file" ] && [ ! -L "$file" ] || e2e_fail "uninstall left $file"
@@ -77,6 +79,6 @@ DESTDIR="$stage" HOME="$home2" cmake --install "$BUILD" >"$E2E_TMP/staged.log" 2
 grep -qx "Exec=\"$home2/.local/bin/quillmere\"" "$stage$home2/.local/share/applications/org.quillmere.Quillmere.desktop" ||
   e2e_fail "staged entry: $(grep ^Exec "$stage$home2/.local/share/applications/org.quillmere.Quillmere.desktop")"
 DESTDIR="$stage" HOME="$home2" cmake --build "$BUILD" --target uninstall >"$E2E_TMP/unstaged.log" 2>&1 || e2e_fail "staged uninstall failed: $(cat "$E2E_TMP/unstaged.log")"
-left=$(find "$stage" -type f -o -type l)
+left=$(find "$stage" -mindepth 1)
 [ -z "$left" ] || e2e_fail "after the staged uninstall: $left"
 echo "ok - a staged install (DESTDIR) stays in its stage and its uninstall removes it"
