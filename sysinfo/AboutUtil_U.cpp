@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/AboutUnit.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Registry.h"
@@ -96,11 +95,13 @@ void FillVersionRows(TStrings& Rows, const std::string& ExePath)
         Rows.Add(PadText(row.Label, " ", 20, false) + " = " + VersionValueOf(ExePath, row.Key));
 }
 
+// The caption set is that of the form the list belongs to: the about window,
+// whose description holds ListBox1. A list of no form fills only its rows.
 void FillVersionList(TListBox* List)
 {
     const std::string exe = ParamStr0();
-    if (AboutWindow)
-        AboutWindow->SetCaption(VersionCaption(exe));
+    if (auto* form = dynamic_cast<TForm*>(List->Owner()))
+        form->SetCaption(VersionCaption(exe));
     FillVersionRows(List->Items(), exe);
 }
 
