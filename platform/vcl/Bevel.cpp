@@ -1,5 +1,7 @@
 #include "platform/vcl/Bevel.h"
 
+#include "platform/vcl/FormRegistry.h"
+
 TBevel::TBevel(TComponent* owner) : TGraphicControl(owner)
 {
     m_Width = 50;
@@ -20,6 +22,21 @@ void TBevel::SetStyle(TBevelStyle style)
         return;
     m_Style = style;
     Invalidate();
+}
+
+void RegisterBevelClasses()
+{
+    RegisterFormEnum<TBevelShape>({{"bsBox", TBevelShape::bsBox}, {"bsFrame", TBevelShape::bsFrame},
+                                   {"bsTopLine", TBevelShape::bsTopLine}, {"bsBottomLine", TBevelShape::bsBottomLine},
+                                   {"bsLeftLine", TBevelShape::bsLeftLine}, {"bsRightLine", TBevelShape::bsRightLine},
+                                   {"bsSpacer", TBevelShape::bsSpacer}});
+    RegisterFormEnum<TBevelStyle>({{"bsLowered", TBevelStyle::bsLowered}, {"bsRaised", TBevelStyle::bsRaised}});
+    RegisterFormClass<TBevel>(
+        "TBevel", "TControl",
+        {
+            {"Shape", EnumProperty(&TBevel::SetShape)},
+            {"Style", EnumProperty(&TBevel::SetStyle)},
+        });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/TextLayout.h"
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner)
@@ -159,4 +160,18 @@ bool TSpeedButton::DialogChar(char32_t ch)
         return false;
     Click();
     return true;
+}
+
+// --- Form descriptions -------------------------------------------------------------
+
+void RegisterButtonsClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormClass<TSpeedButton>(
+        "TSpeedButton", "TControl",
+        {
+            {"Glyph", [](Ctx& ctx, TSpeedButton& x, const Prop& p) { x.SetGlyph(PictureValue(ctx, p)); }},
+            {"NumGlyphs", IntProperty(&TSpeedButton::SetNumGlyphs)},
+        });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
 
@@ -271,6 +272,80 @@ void TControl::DblClick()
 {
     if (OnDblClick)
         OnDblClick(this);
+}
+
+// --- Form descriptions -------------------------------------------------------------
+
+void RegisterControlsClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormEnum<TAlign>({{"alNone", TAlign::alNone}, {"alTop", TAlign::alTop}, {"alBottom", TAlign::alBottom},
+                              {"alLeft", TAlign::alLeft}, {"alRight", TAlign::alRight}, {"alClient", TAlign::alClient}});
+    RegisterFormEnum<TAlignment>({{"taLeftJustify", TAlignment::taLeftJustify},
+                                  {"taRightJustify", TAlignment::taRightJustify},
+                                  {"taCenter", TAlignment::taCenter}});
+    RegisterFormEnum<TCursor>({{"crDefault", TCursor::crDefault}, {"crArrow", TCursor::crArrow},
+                               {"crHandPoint", TCursor::crHandPoint}, {"crIBeam", TCursor::crIBeam},
+                               {"crSizeAll", TCursor::crSizeAll}});
+    // A font property changes one field of the control's font.
+    auto font = [](void (*apply)(Ctx&, TFont&, const Prop&)) -> TFormSetter<TControl> {
+        return [apply](Ctx& ctx, TControl& c, const Prop& p) {
+            TFont f = c.Font();
+            apply(ctx, f, p);
+            c.SetFont(f);
+        };
+    };
+    RegisterFormBaseClass<TControl>(
+        "TControl", "TComponent",
+        {
+            {"Left", IntProperty(&TControl::SetLeft)},
+            {"Top", IntProperty(&TControl::SetTop)},
+            {"Width", IntProperty(&TControl::SetWidth)},
+            {"Height", IntProperty(&TControl::SetHeight)},
+            {"ClientWidth", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetClientSize(IntValue(ctx, p), c.ClientHeight()); }},
+            {"ClientHeight", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetClientSize(c.ClientWidth(), IntValue(ctx, p)); }},
+            {"Align", EnumProperty(&TControl::SetAlign)},
+            {"Color", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetColor(ColorValue(ctx, p)); }},
+            {"ParentColor", BoolProperty(&TControl::SetParentColor)},
+            {"ParentFont", BoolProperty(&TControl::SetParentFont)},
+            {"Caption", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetCaption(StringValue(ctx, p)); }},
+            {"Hint", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetHint(StringValue(ctx, p)); }},
+            {"ShowHint", BoolProperty(&TControl::SetShowHint)},
+            {"ParentShowHint", BoolProperty(&TControl::SetParentShowHint)},
+            {"Visible", [](Ctx& ctx, TControl& c, const Prop& p) { c.SetVisible(BoolValue(ctx, p)); }},
+            {"Enabled", BoolProperty(&TControl::SetEnabled)},
+            {"Cursor", EnumProperty(&TControl::SetCursor)},
+            {"Font.Name", font([](Ctx& ctx, TFont& f, const Prop& p) { f.SetName(StringValue(ctx, p)); })},
+            {"Font.Height", font([](Ctx& ctx, TFont& f, const Prop& p) { f.SetHeight(IntValue(ctx, p)); })},
+            {"Font.Size", font([](Ctx& ctx, TFont& f, const Prop& p) { f.SetSize(IntValue(ctx, p)); })},
+            {"Font.Color", font([](Ctx& ctx, TFont& f, const Prop& p) { f.SetColor(ColorValue(ctx, p)); })},
+            {"Font.Style", font([](Ctx& ctx, TFont& f, const Prop& p) {
+                 if (p.Value.Type != TFormValue::Kind::Set)
+                     FormFail(ctx, p.Line, "Font.Style: a set was expected");
+                 TFontStyles style = 0;
+                 for (const std::string& s : p.Value.Items) {
+                     if (s == "fsBold") style |= fsBold;
+                     else if (s == "fsItalic") style |= fsItalic;
+                     else if (s == "fsUnderline") style |= fsUnderline;
+                     else if (s == "fsStrikeOut") style |= fsStrikeOut;
+                     else FormFail(ctx, p.Line, "Font.Style: unknown style " + s);
+                 }
+                 f.SetStyle(style);
+             })},
+            {"OnClick", EventProperty(&TControl::OnClick)},
+            {"OnDblClick", EventProperty(&TControl::OnDblClick)},
+            {"OnMouseDown", EventProperty(&TControl::OnMouseDown)},
+            {"OnMouseUp", EventProperty(&TControl::OnMouseUp)},
+            {"OnMouseMove", EventProperty(&TControl::OnMouseMove)},
+        },
+        // A control goes into a windowed control.
+        [](Ctx& ctx, TComponent& parent, TControl& control, int line) {
+            auto* host = dynamic_cast<TWinControl*>(&parent);
+            if (!host)
+                FormFail(ctx, line, control.Name() + " is a control inside a component that holds none");
+            control.SetParent(host);
+        });
 }
 
 // --- TWinControl -------------------------------------------------------------

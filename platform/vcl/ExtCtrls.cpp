@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
 
@@ -167,6 +168,60 @@ void TTimer::Fire(std::int64_t now)
     m_Due = now + m_Interval;
     if (OnTimer)
         Application->SafeCall([&] { OnTimer(this); });
+}
+
+// --- Form descriptions -------------------------------------------------------------
+
+void RegisterExtCtrlsClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormEnum<TBevelCut>({{"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered},
+                                 {"bvRaised", TBevelCut::bvRaised}, {"bvSpace", TBevelCut::bvSpace}});
+    RegisterFormClass<TPanel>(
+        "TPanel", "TControl",
+        {
+            {"BevelOuter", EnumProperty(&TPanel::SetBevelOuter)},
+            {"BevelInner", EnumProperty(&TPanel::SetBevelInner)},
+            {"BevelWidth", IntProperty(&TPanel::SetBevelWidth)},
+            {"Alignment", EnumProperty(&TPanel::SetAlignment)},
+        });
+    RegisterFormClass<TImage>(
+        "TImage", "TControl",
+        {
+            {"Picture", [](Ctx& ctx, TImage& x, const Prop& p) { x.AssignPicture(PictureValue(ctx, p)); }},
+            {"Stretch", BoolProperty(&TImage::SetStretch)},
+            {"Center", BoolProperty(&TImage::SetCenter)},
+            {"Transparent", BoolProperty(&TImage::SetTransparent)},
+            {"AutoSize", BoolProperty(&TImage::SetAutoSize)},
+        });
+    RegisterFormClass<TTimer>(
+        "TTimer", "TComponent",
+        {
+            {"Enabled", BoolProperty(&TTimer::SetEnabled)},
+            {"Interval", [](Ctx& ctx, TTimer& x, const Prop& p) { x.SetInterval(static_cast<unsigned>(IntValue(ctx, p))); }},
+            {"OnTimer", EventProperty(&TTimer::OnTimer)},
+        });
+    RegisterFormClass<TNotebook>(
+        "TNotebook", "TControl",
+        {
+            // The page shows once the pages exist and are laid out.
+            {"PageIndex",
+             [](Ctx& ctx, TNotebook& x, const Prop& p) {
+                 int index = IntValue(ctx, p);
+                 ctx.OnceLaidOut.push_back([&x, index] { x.ShowPageQuietly(index); });
+             }},
+            {"OnPageChanged", EventProperty(&TNotebook::OnPageChanged)},
+        });
+    RegisterFormClass<TPage>(
+        "TPage", "TControl", {},
+        // A page goes into a notebook only; outside any windowed control it is
+        // refused as every control is.
+        [](Ctx& ctx, TComponent& parent, TPage& page, int line) {
+            if (dynamic_cast<TWinControl*>(&parent) && !dynamic_cast<TNotebook*>(&parent))
+                FormFail(ctx, line, "a page outside a notebook");
+            PlaceFormObject(ctx, *FindFormClass("TControl"), parent, page, line);
+        });
 }
 
 // --- TPage and TNotebook ---------------------------------------------------------

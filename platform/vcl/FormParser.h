@@ -15,7 +15,7 @@
 //
 // Values are integers, identifiers, strings ('it''s', #13, joined with +),
 // sets [a, b] and lists ( ... ). The parser knows nothing of the classes:
-// FormClasses.h gives what each class accepts, FormReader.h builds forms.
+// FormRegistry.h gives what each class accepts, FormReader.h builds forms.
 #include <memory>
 #include <stdexcept>
 #include <string>

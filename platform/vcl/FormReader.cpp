@@ -1,10 +1,76 @@
 #include "platform/vcl/FormReader.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/FormClasses.h"
-#include "platform/vcl/Menus.h"
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/EmbeddedResources.h"
+
+// --- Handlers ----------------------------------------------------------------------------
+
+namespace {
+
+const THandler& FindHandler(const TFormReadContext& ctx, const TFormProperty& p, THandler::Kind kind)
+{
+    if (p.Value.Type != TFormValue::Kind::Identifier)
+        FormFail(ctx, p.Line, p.Name + ": a handler name was expected");
+    auto it = ctx.Handlers.find(p.Value.Text);
+    if (it == ctx.Handlers.end())
+        FormFail(ctx, p.Line, "unknown handler " + p.Value.Text);
+    if (it->second.Type != kind)
+        FormFail(ctx, p.Line, "the handler " + p.Value.Text + " does not fit the event " + p.Name);
+    return it->second;
+}
+
+// Each shape of event: the kind of handler that fits it and where a handler
+// of that kind holds its function.
+template <class E>
+struct TShape;
+template <>
+struct TShape<TNotifyEvent> {
+    static constexpr THandler::Kind Kind = THandler::Kind::Notify;
+    static constexpr TNotifyEvent THandler::*Field = &THandler::Notify;
+};
+template <>
+struct TShape<TMouseEvent> {
+    static constexpr THandler::Kind Kind = THandler::Kind::Mouse;
+    static constexpr TMouseEvent THandler::*Field = &THandler::Mouse;
+};
+template <>
+struct TShape<TMouseMoveEvent> {
+    static constexpr THandler::Kind Kind = THandler::Kind::MouseMove;
+    static constexpr TMouseMoveEvent THandler::*Field = &THandler::MouseMove;
+};
+template <>
+struct TShape<TKeyEvent> {
+    static constexpr THandler::Kind Kind = THandler::Kind::Key;
+    static constexpr TKeyEvent THandler::*Field = &THandler::Key;
+};
+template <>
+struct TShape<TKeyPressEvent> {
+    static constexpr THandler::Kind Kind = THandler::Kind::KeyPress;
+    static constexpr TKeyPressEvent THandler::*Field = &THandler::KeyPress;
+};
+template <>
+struct TShape<TCloseEvent> {
+    static constexpr THandler::Kind Kind = THandler::Kind::Close;
+    static constexpr TCloseEvent THandler::*Field = &THandler::CloseEvent;
+};
+
+} // namespace
+
+template <class E>
+const E& HandlerFor(const TFormReadContext& ctx, const TFormProperty& p)
+{
+    return FindHandler(ctx, p, TShape<E>::Kind).*TShape<E>::Field;
+}
+
+template const TNotifyEvent& HandlerFor<TNotifyEvent>(const TFormReadContext&, const TFormProperty&);
+template const TMouseEvent& HandlerFor<TMouseEvent>(const TFormReadContext&, const TFormProperty&);
+template const TMouseMoveEvent& HandlerFor<TMouseMoveEvent>(const TFormReadContext&, const TFormProperty&);
+template const TKeyEvent& HandlerFor<TKeyEvent>(const TFormReadContext&, const TFormProperty&);
+template const TKeyPressEvent& HandlerFor<TKeyPressEvent>(const TFormReadContext&, const TFormProperty&);
+template const TCloseEvent& HandlerFor<TCloseEvent>(const TFormReadContext&, const TFormProperty&);
+
+// --- Building ----------------------------------------------------------------------------
 
 namespace {
 
@@ -28,22 +94,7 @@ void BuildChildren(TFormReadContext& ctx, TComponent* parent, const TFormObject&
             FormFail(ctx, child->Line, "a second component named " + child->Name);
         TComponent* comp = cls->Create(ctx.Form);
         comp->SetName(child->Name);
-        if (auto* control = dynamic_cast<TControl*>(comp)) {
-            auto* host = dynamic_cast<TWinControl*>(parent);
-            if (!host)
-                FormFail(ctx, child->Line, child->Name + " is a control inside a component that holds none");
-            if (dynamic_cast<TPage*>(control) && !dynamic_cast<TNotebook*>(parent))
-                FormFail(ctx, child->Line, "a page outside a notebook");
-            control->SetParent(host);
-        }
-        if (auto* item = dynamic_cast<TMenuItem*>(comp)) {
-            if (auto* menu = dynamic_cast<TPopupMenu*>(parent))
-                menu->Items()->Add(item);
-            else if (auto* parentItem = dynamic_cast<TMenuItem*>(parent))
-                parentItem->Add(item);
-            else
-                FormFail(ctx, child->Line, child->Name + " is a menu item outside a menu");
-        }
+        PlaceFormObject(ctx, *cls, *parent, *comp, child->Line);
         ApplyProperties(ctx, comp, *cls, *child);
         BuildChildren(ctx, comp, *child);
     }
@@ -71,16 +122,12 @@ void BuildForm(TForm* form, const TFormObject& root, const std::string& fileName
         // The root's properties are those of a form, whatever the form's own class.
         ApplyProperties(ctx, form, *FindFormClass("TForm"), root);
         BuildChildren(ctx, form, root);
-        for (const auto& ref : ctx.PopupMenus) {
-            auto* menu = dynamic_cast<TPopupMenu*>(form->FindComponent(ref.MenuName));
-            if (!menu)
-                FormFail(ctx, ref.Line, "PopupMenu: no popup menu named " + ref.MenuName);
-            ref.Control->SetPopupMenu(menu);
-        }
+        for (const auto& resolve : ctx.OnceRead)
+            resolve();
     }
     form->RealignTree();
-    for (auto& [book, index] : ctx.PageIndexes)
-        book->ShowPageQuietly(index);
+    for (const auto& finish : ctx.OnceLaidOut)
+        finish();
 }
 
 void ReadFormResource(TForm* form, const char* resourceName, const THandlerTable& handlers)
@@ -91,15 +138,4 @@ void ReadFormResource(TForm* form, const char* resourceName, const THandlerTable
     std::string text(reinterpret_cast<const char*>(r->Data), r->Size);
     auto root = ParseFormText(text, r->FileName);
     BuildForm(form, *root, r->FileName, handlers);
-}
-
-void LoadPictureResource(TBitmap& bitmap, const std::string& name)
-{
-    const EmbeddedResource* r = FindEmbeddedResource(name.c_str(), "BITMAP");
-    if (!r)
-        r = FindEmbeddedResource(name.c_str(), "JPEG");
-    if (!r)
-        throw Exception("No picture resource named " + name);
-    if (!bitmap.LoadFromMemory(r->Data, r->Size))
-        throw Exception("The picture " + name + " cannot be read");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Building forms from their descriptions (FormParser.h) with the classes and
-// properties of FormClasses.h, and the embedded resources they name.
+// properties the units register (FormRegistry.h), and the embedded resources
+// they name.
 #include "platform/vcl/FormParser.h"
 #include "platform/vcl/Handlers.h"
 
@@ -11,6 +12,3 @@ void BuildForm(TForm* form, const TFormObject& root, const std::string& fileName
 
 // Reads the embedded description named resourceName (type FORM) into form.
 void ReadFormResource(TForm* form, const char* resourceName, const THandlerTable& handlers);
-
-// Loads an embedded picture (BITMAP or JPEG resource) by name; throws when missing.
-void LoadPictureResource(TBitmap& bitmap, const std::string& name);

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
@@ -90,6 +91,46 @@ void TForm::SetIcon(const TBitmap& icon, const std::vector<bool>& opaque)
     m_IconMask = opaque;
     if (m_Native)
         m_Native->SetIcon(m_Icon, m_IconMask);
+}
+
+// The description's root takes these properties, whatever the form's class.
+void RegisterFormsClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormEnum<TFormBorderStyle>({{"bsNone", TFormBorderStyle::bsNone}, {"bsSingle", TFormBorderStyle::bsSingle},
+                                        {"bsSizeable", TFormBorderStyle::bsSizeable},
+                                        {"bsDialog", TFormBorderStyle::bsDialog},
+                                        {"bsToolWindow", TFormBorderStyle::bsToolWindow}});
+    RegisterFormEnum<TFormStyle>({{"fsNormal", TFormStyle::fsNormal}, {"fsStayOnTop", TFormStyle::fsStayOnTop}});
+    RegisterFormEnum<TPosition>({{"poDesigned", TPosition::poDesigned}, {"poDefault", TPosition::poDefault},
+                                 {"poScreenCenter", TPosition::poScreenCenter},
+                                 {"poMainFormCenter", TPosition::poMainFormCenter}});
+    RegisterFormBaseClass<TForm>(
+        "TForm", "TControl",
+        {
+            {"BorderStyle", EnumProperty(&TForm::SetBorderStyle)},
+            {"FormStyle", EnumProperty(&TForm::SetFormStyle)},
+            {"Position", EnumProperty(&TForm::SetPosition)},
+            {"KeyPreview", BoolProperty(&TForm::SetKeyPreview)},
+            {"Icon",
+             [](Ctx& ctx, TForm& x, const Prop& p) {
+                 TBitmap icon;
+                 std::vector<bool> opaque;
+                 IconValue(ctx, p, icon, opaque);
+                 x.SetIcon(icon, opaque);
+             }},
+            {"OnCreate", EventProperty(&TForm::OnCreate)},
+            {"OnDestroy", EventProperty(&TForm::OnDestroy)},
+            {"OnShow", EventProperty(&TForm::OnShow)},
+            {"OnHide", EventProperty(&TForm::OnHide)},
+            {"OnResize", EventProperty(&TForm::OnResize)},
+            {"OnPaint", EventProperty(&TForm::OnPaint)},
+            {"OnClose", EventProperty(&TForm::OnClose)},
+            {"OnKeyDown", EventProperty(&TForm::OnKeyDown)},
+            {"OnKeyUp", EventProperty(&TForm::OnKeyUp)},
+            {"OnKeyPress", EventProperty(&TForm::OnKeyPress)},
+        });
 }
 
 void TForm::CreateNativeWindow()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MenuWindow.h"
 
@@ -99,6 +100,50 @@ void TMenuItem::Changed()
 {
     if (TPopupMenu* menu = RootMenu(); menu && menu->m_Window)
         menu->m_Window->Redraw();
+}
+
+// --- Form descriptions -------------------------------------------------------------
+
+void RegisterMenusClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormClass<TPopupMenu>("TPopupMenu", "TComponent", {});
+    RegisterFormClass<TMenuItem>(
+        "TMenuItem", "TComponent",
+        {
+            {"Caption", [](Ctx& ctx, TMenuItem& x, const Prop& p) { x.SetCaption(StringValue(ctx, p)); }},
+            {"Checked", BoolProperty(&TMenuItem::SetChecked)},
+            {"Enabled", BoolProperty(&TMenuItem::SetEnabled)},
+            {"Visible", BoolProperty(&TMenuItem::SetVisible)},
+            {"OnClick", EventProperty(&TMenuItem::OnClick)},
+        },
+        // An item goes into a popup menu or under another item.
+        [](Ctx& ctx, TComponent& parent, TMenuItem& item, int line) {
+            if (auto* menu = dynamic_cast<TPopupMenu*>(&parent))
+                menu->Items()->Add(&item);
+            else if (auto* parentItem = dynamic_cast<TMenuItem*>(&parent))
+                parentItem->Add(&item);
+            else
+                FormFail(ctx, line, item.Name() + " is a menu item outside a menu");
+        });
+    // A control's PopupMenu names a popup menu of the form, which may come
+    // later in the description: the name resolves once the whole form is read.
+    AddFormProperties<TControl>(
+        "TControl",
+        {
+            {"PopupMenu",
+             [](Ctx& ctx, TControl& c, const Prop& p) {
+                 if (p.Value.Type != TFormValue::Kind::Identifier)
+                     FormFail(ctx, p.Line, "PopupMenu: a component name was expected");
+                 ctx.OnceRead.push_back([&ctx, &c, name = p.Value.Text, line = p.Line] {
+                     auto* menu = dynamic_cast<TPopupMenu*>(ctx.Form->FindComponent(name));
+                     if (!menu)
+                         FormFail(ctx, line, "PopupMenu: no popup menu named " + name);
+                     c.SetPopupMenu(menu);
+                 });
+             }},
+        });
 }
 
 // --- TPopupMenu ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
 #include "platform/win32/CodePage.h"
@@ -70,6 +71,18 @@ void TPlusMemo::SetClientSize(int width, int height)
 TRect TPlusMemo::TextArea() const { return {kInsetX, kInsetY, ClientWidth() - kInsetX, Height() - kInsetY}; }
 
 int TPlusMemo::WrapWidth() const { return std::max(1, TextArea().Width()); }
+
+void RegisterPlusMemoClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormClass<TPlusMemo>(
+        "TPlusMemo", "TControl",
+        {
+            {"Lines.Strings", [](Ctx& ctx, TPlusMemo& x, const Prop& p) { SetLines(ctx, x.Lines(), p); }},
+            {"ScrollBars", EnumProperty(&TPlusMemo::SetScrollBars)},
+        });
+}
 
 // --- Layout ----------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/TextLayout.h"
 
 // --- TLabel ------------------------------------------------------------------
@@ -286,4 +287,44 @@ bool TListBox::MouseWheel(int delta, int, int)
         Invalidate();
     }
     return true;
+}
+
+// --- Form descriptions -------------------------------------------------------------
+
+void RegisterStdCtrlsClasses()
+{
+    using Ctx = TFormReadContext;
+    using Prop = TFormProperty;
+    RegisterFormEnum<TTextLayout>(
+        {{"tlTop", TTextLayout::tlTop}, {"tlCenter", TTextLayout::tlCenter}, {"tlBottom", TTextLayout::tlBottom}});
+    RegisterFormEnum<TBorderStyle>({{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}});
+    RegisterFormEnum<TScrollStyle>({{"ssNone", TScrollStyle::ssNone}, {"ssHorizontal", TScrollStyle::ssHorizontal},
+                                    {"ssVertical", TScrollStyle::ssVertical}, {"ssBoth", TScrollStyle::ssBoth}});
+    RegisterFormClass<TLabel>(
+        "TLabel", "TControl",
+        {
+            {"Alignment", EnumProperty(&TLabel::SetAlignment)},
+            {"AutoSize", BoolProperty(&TLabel::SetAutoSize)},
+            {"WordWrap", BoolProperty(&TLabel::SetWordWrap)},
+            {"Transparent", BoolProperty(&TLabel::SetTransparent)},
+            {"ShowAccelChar", BoolProperty(&TLabel::SetShowAccelChar)},
+            {"Layout", EnumProperty(&TLabel::SetLayout)},
+        });
+    RegisterFormClass<TMemo>(
+        "TMemo", "TControl",
+        {
+            {"Lines.Strings", [](Ctx& ctx, TMemo& x, const Prop& p) { SetLines(ctx, x.Lines(), p); }},
+            {"BorderStyle", EnumProperty(&TMemo::SetBorderStyle)},
+            {"WordWrap", BoolProperty(&TMemo::SetWordWrap)},
+            {"ReadOnly", BoolProperty(&TMemo::SetReadOnly)},
+            {"Alignment", EnumProperty(&TMemo::SetAlignment)},
+            {"ScrollBars", EnumProperty(&TMemo::SetScrollBars)},
+        });
+    RegisterFormClass<TListBox>(
+        "TListBox", "TControl",
+        {
+            {"Items.Strings", [](Ctx& ctx, TListBox& x, const Prop& p) { SetLines(ctx, x.Items(), p); }},
+            {"ItemHeight", IntProperty(&TListBox::SetItemHeight)},
+            {"BorderStyle", EnumProperty(&TListBox::SetBorderStyle)},
+        });
 }
