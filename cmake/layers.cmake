@@ -25,3 +25,23 @@ quillmere_layer_probe(win32_includes_vcl qwin32 platform/vcl/Forms.h fails)
 quillmere_layer_probe(vcl_includes_sdl qvcl platform/sdl/SdlWindow.h fails)
 # The program's units never include SDL.
 quillmere_layer_probe(unit_includes_sdl qunits SDL.h fails)
+
+# Include circles: a header and its source of the same name are one unit, and
+# no units may include each other round a circle, but for the one every
+# toolkit has, between controls and forms.
+add_executable(includecycles ${CMAKE_SOURCE_DIR}/tools/includecycles.cpp)
+set_target_properties(includecycles PROPERTIES CXX_STANDARD 17)
+set(QUILLMERE_INCLUDE_CYCLES includecycles --root ${CMAKE_SOURCE_DIR} --allow platform/vcl:Controls,Forms)
+add_test(NAME Layers.IncludeCycles COMMAND ${QUILLMERE_INCLUDE_CYCLES})
+# enabled once the vcl circles are gone
+set_tests_properties(Layers.IncludeCycles PROPERTIES DISABLED TRUE)
+add_custom_target(include-cycles COMMAND ${QUILLMERE_INCLUDE_CYCLES} USES_TERMINAL)
+
+# The tool's own tests run it on small trees; the test binary is defined after
+# the fragments are included.
+function(quillmere_tests_run_includecycles)
+  if(TARGET quillmere_tests)
+    add_dependencies(quillmere_tests includecycles)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_tests_run_includecycles)

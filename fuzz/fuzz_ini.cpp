@@ -1,63 +1,56 @@
-// Fuzzes the ini engine over real files: reads of every kind on arbitrary bytes,
-// then one write, checking what must hold whatever the bytes were.
+// Fuzzes the ini text engine: reads of every kind on arbitrary bytes, then one
+// edit, checking what must hold whatever the bytes were. No files: the engine
+// is pure text.
 //
-// Input: byte 0 picks the write (set a value, delete a key, delete a section),
+// Input: byte 0 picks the edit (set a value, delete a key, delete a section),
 // bytes 1 and 2 give the lengths of the section and key names that follow, and
-// the rest is the file.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// the rest is the text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <strings.h>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/vcl/IniFiles.h"
-#include "platform/win32/Profile.h"
+#include "platform/win32/CodePage.h"
+#include "platform/win32/IniText.h"
 
 namespace {
 
-// A scratch folder in memory where there is one, so that flushes cost nothing.
-const std::string& ScratchFile()
+void Check(bool holds)
 {
-    static const std::string path = [] {
-        struct stat st;
-        std::string pattern = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp");
-        pattern += "/fuzz_ini-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            abort();
-        return pattern + "/fuzz.ini";
-    }();
-    return path;
+    if (!holds)
+        abort();
 }
 
-std::string ReadAll(const std::string& path)
+// A name as the profile calls hand it to the engine: a C string, trimmed.
+std::string_view AsName(std::string_view s) { return IniText::TrimBlanks(s.substr(0, s.find('\0'))); }
+
+bool IsPartOf(std::string_view part, std::string_view text)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return part.empty() || (part.data() >= text.data() && part.data() + part.size() <= text.data() + text.size());
 }
 
-std::string Get(const char* section, const char* key, DWORD size = 4096)
-{
-    std::vector<char> buffer(size);
-    DWORD n = GetPrivateProfileStringA(section, key, "(none)", buffer.data(), size, ScratchFile().c_str());
-    if (n >= size)
-        abort(); // the result must leave room for the terminating NUL
-    return std::string(buffer.data(), n);
-}
+// The values of the first sections and keys of a text, as reads find them.
+struct Pair {
+    std::string Section, Key;
+    std::string Value;
+};
 
-bool IsOptions(std::string name)
+std::vector<Pair> SomeValues(std::string_view text)
 {
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
-        name.erase(0, 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
-        name.pop_back();
-    return strcasecmp(name.c_str(), "options") == 0;
+    std::vector<Pair> pairs;
+    const std::vector<std::string_view> sections = IniText::SectionNames(text);
+    for (std::size_t s = 0; s < std::min<std::size_t>(sections.size(), 8); ++s) {
+        const std::vector<std::string_view> keys = IniText::KeyNames(text, sections[s]);
+        for (std::size_t k = 0; k < std::min<std::size_t>(keys.size(), 8); ++k) {
+            std::optional<std::string_view> value = IniText::FindValue(text, sections[s], keys[k]);
+            Check(value.has_value()); // every key listed reads a value
+            pairs.push_back({std::string(sections[s]), std::string(keys[k]), std::string(*value)});
+        }
+    }
+    return pairs;
 }
 
 } // namespace
@@ -71,59 +64,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3 + sectionLength + keyLength)
         return 0;
     const char* bytes = reinterpret_cast<const char*>(data);
-    std::string section(bytes + 3, sectionLength);
-    std::string key(bytes + 3 + sectionLength, keyLength);
-    std::string text(bytes + 3 + sectionLength + keyLength, size - 3 - sectionLength - keyLength);
-    const std::string& file = ScratchFile();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    const std::string sectionBytes(bytes + 3, sectionLength);
+    const std::string keyBytes(bytes + 3 + sectionLength, keyLength);
+    const std::string text(bytes + 3 + sectionLength + keyLength, size - 3 - sectionLength - keyLength);
+    const std::string_view section = AsName(sectionBytes), key = AsName(keyBytes);
+
+    // Reads: what they find are pieces of the text, and a value found is the
+    // value of a key listed.
+    for (std::string_view name : IniText::SectionNames(text))
+        Check(IsPartOf(name, text) && name.find('\n') == std::string_view::npos);
+    const std::vector<std::string_view> keys = IniText::KeyNames(text, section);
+    for (std::string_view name : keys)
+        Check(IsPartOf(name, text) && name.find('\n') == std::string_view::npos);
+    const std::optional<std::string_view> found = IniText::FindValue(text, section, key);
+    if (found) {
+        Check(IsPartOf(*found, text));
+        Check(std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return EqualsIgnoringCase(k, key); }));
+    }
+    const std::vector<Pair> before = SomeValues(text);
+
+    // One edit, of names the calls would let through.
+    if (!IniText::ValidSectionName(section) || !IniText::ValidKeyName(key))
+        return 0;
+    std::optional<std::string> edited;
+    if (operation == 0) {
+        edited = IniText::SetValue(text, section, key, "v42");
+        Check(edited.has_value());
+        Check(IniText::FindValue(*edited, section, key) == std::optional<std::string_view>("v42"));
+        Check(IniText::SetValue(*edited, section, key, "v42") == edited); // a second set changes nothing
+    } else if (operation == 1) {
+        edited = IniText::DeleteKey(text, section, key);
+        Check(edited.has_value() == found.has_value()); // nothing to delete, nothing changed
+    } else {
+        edited = IniText::DeleteSection(text, section);
+        const std::vector<std::string_view> sections = IniText::SectionNames(text);
+        Check(edited.has_value() == std::any_of(sections.begin(), sections.end(), [&](std::string_view s) {
+                  return EqualsIgnoringCase(s, section);
+              }));
+    }
+    if (!edited)
+        return 0;
+
+    // The edit leaves every other value alone. A deleted key or section may
+    // uncover a later one of the same name, so those are not compared.
+    for (const Pair& p : before) {
+        if (EqualsIgnoringCase(p.Section, section) && (operation == 2 || EqualsIgnoringCase(p.Key, key)))
+            continue;
+        const std::optional<std::string_view> now = IniText::FindValue(*edited, p.Section, p.Key);
+        Check(now.has_value() && *now == p.Value);
     }
 
-    // Reads: values, cut values, lists of names in small and large buffers.
-    Get(section.c_str(), key.c_str());
-    Get(section.c_str(), key.c_str(), 2);
-    Get(section.c_str(), nullptr);
-    Get(section.c_str(), nullptr, 3);
-    Get(nullptr, nullptr);
-    Get(nullptr, nullptr, 5);
-    const std::string otherBefore = Get("Options", "Slide Size");
-    TIniFile ini(file);
-    ini.ReadInteger(section, key, 3);
-    ini.ReadBool(section, key, true);
-
-    // One write.
-    BOOL ok = FALSE;
+    // The edit changed one stretch of the text: a set removes no line break (it
+    // replaces a value or adds lines), a delete only removes bytes.
+    const std::string& after = *edited;
+    std::size_t limit = std::min(after.size(), text.size());
+    std::size_t prefix = 0, suffix = 0;
+    while (prefix < limit && after[prefix] == text[prefix])
+        ++prefix;
+    while (suffix < limit - prefix && after[after.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    std::string removed = text.substr(prefix, text.size() - suffix - prefix);
     if (operation == 0)
-        ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), "v42", file.c_str());
-    else if (operation == 1)
-        ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
+        Check(removed.find('\n') == std::string::npos);
     else
-        ok = WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str());
-
-    std::string after = ReadAll(file);
-    if (!ok && after != text)
-        abort(); // a refused write must leave the file as it was
-    if (ok && operation == 0) {
-        if (Get(section.c_str(), key.c_str()) != "v42")
-            abort(); // the value written is the value read
-        if (!IsOptions(section) && Get("Options", "Slide Size") != otherBefore)
-            abort(); // a write to one section leaves the others' values alone
-    }
-    if (ok) {
-        // The write changed one stretch of the file: a set removes no line break
-        // (it replaces a value or adds lines), a delete only removes bytes.
-        std::size_t limit = std::min(after.size(), text.size());
-        std::size_t prefix = 0, suffix = 0;
-        while (prefix < limit && after[prefix] == text[prefix])
-            ++prefix;
-        while (suffix < limit - prefix && after[after.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-            ++suffix;
-        std::string removed = text.substr(prefix, text.size() - suffix - prefix);
-        if (operation == 0 && removed.find('\n') != std::string::npos)
-            abort();
-        if (operation != 0 && prefix + suffix != after.size())
-            abort();
-    }
+        Check(prefix + suffix == after.size());
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The private-profile calls of kernel32, answered by an ini engine of our own over
-// a real file.
+// The private-profile calls of kernel32, answered by an ini engine of our own
+// (the text, IniText.h) over a real file (replaced whole, DurableFile.h).
 //
 // Reading: section and key names match without regard to case (ASCII), the first
 // matching section and the first matching key in it win. Spaces and tabs around
