@@ -28,10 +28,12 @@ quillmere_layer_probe(unit_includes_sdl qunits SDL.h fails)
 
 # Include circles: a header and its source of the same name are one unit, and
 # no units may include each other round a circle, but for the one every
-# toolkit has, between controls and forms.
+# toolkit has, between controls and forms, and the about window with the Bit
+# Set unit, which draws on the window's picture and the window calls.
 add_executable(includecycles ${CMAKE_SOURCE_DIR}/tools/includecycles.cpp)
 set_target_properties(includecycles PROPERTIES CXX_STANDARD 17)
-set(QUILLMERE_INCLUDE_CYCLES includecycles --root ${CMAKE_SOURCE_DIR} --allow platform/vcl:Controls,Forms)
+set(QUILLMERE_INCLUDE_CYCLES includecycles --root ${CMAKE_SOURCE_DIR} --allow platform/vcl:Controls,Forms
+  --allow app:AboutUnit,bitset/BitSet_U)
 add_test(NAME Layers.IncludeCycles COMMAND ${QUILLMERE_INCLUDE_CYCLES})
 # enabled once the vcl circles are gone
 set_tests_properties(Layers.IncludeCycles PROPERTIES DISABLED TRUE)

@@ -270,7 +270,8 @@ std::string Describe(const std::vector<Unit>& units, const std::vector<int>& wal
     return out;
 }
 
-// "FOLDER:A,B" -> {"FOLDER/A", "FOLDER/B"}.
+// "FOLDER:A,B" -> {"FOLDER/A", "FOLDER/B"}; a name with a slash is one of
+// another folder, from the root: "app:AboutUnit,bitset/BitSet_U".
 bool ParseAllowed(const std::string& text, std::set<std::string>& out)
 {
     const size_t colon = text.rfind(':');
@@ -280,7 +281,10 @@ bool ParseAllowed(const std::string& text, std::set<std::string>& out)
     std::string names = text.substr(colon + 1) + ",";
     for (size_t at = 0, comma; (comma = names.find(',', at)) != std::string::npos; at = comma + 1)
         if (comma > at)
-            out.insert(folder + "/" + names.substr(at, comma - at));
+        {
+            const std::string name = names.substr(at, comma - at);
+            out.insert(name.find('/') == std::string::npos ? folder + "/" + name : name);
+        }
     return out.size() >= 2;
 }
 
