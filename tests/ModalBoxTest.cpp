@@ -1,9 +1,13 @@
 // The message box's nested loop, run headless: a scripted answer presses OK
-// after a number of turns while the form's timers go on.
+// after a number of turns while the form's timers go on. The keys that close
+// the box, and the window it belongs to.
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "tests/AboutTestSupport.h"
 #include "tests/ToolkitTestSupport.h"
+#include "tetris/Tetris1.h"
 
 namespace {
 
@@ -105,6 +109,161 @@ TEST_F(ModalBoxTest, UnansweredBoxOnlyRecordsItsText)
     EXPECT_EQ(TicksWhenAnswered, 0);
     EXPECT_EQ(Backend->ModalTurns, 0);
     EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"Game over"});
+}
+
+TEST_F(ModalBoxTest, EnterEscapeAndSpaceCloseTheBoxOtherKeysDoNot)
+{
+    struct Case {
+        std::uint16_t Key;
+        bool Closes;
+    };
+    for (const Case& c : {Case{13, true}, Case{27, true}, Case{32, true}, Case{'A', false}, Case{9, false}}) {
+        SCOPED_TRACE(c.Key);
+        Backend->ModalTurns = 0;
+        // OK is pressed at turn 20 unless the key, sent to the box at the
+        // second tick, closed it first.
+        Backend->AnswerMessageBox(20);
+        Timer->OnTimer = [&](TObject*) {
+            if (++Ticks != 2)
+                return;
+            TNativeEvent e;
+            e.Type = TNativeEvent::Kind::KeyDown;
+            e.Key = c.Key;
+            e.Window = BoxWindow();
+            Backend->Push(e);
+        };
+        Ticks = 0;
+        Click(50, 30);
+        EXPECT_EQ(BoxWindows(), 0);
+        if (c.Closes)
+            EXPECT_LT(Backend->ModalTurns, 5) << "the key closed the box";
+        else
+            EXPECT_GT(Backend->ModalTurns, 20) << "only OK closed the box";
+    }
+}
+
+// A box belongs to the top-level window of the form whose handler raised it:
+// a form that an event came to, or the form that owns the timer, docked forms
+// belonging to the window they sit in. A form without a shown window leaves
+// it to the main form.
+class BoxOwnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<THeadlessBackend>();
+        Backend = backend.get();
+        App = std::make_unique<TApplication>(std::move(backend));
+        App->CreateForm(Main);
+        Main->SetBounds(100, 100, 300, 200);
+        Main->Show();
+        Other = MakeForm(500, 100);
+        Other->Show();
+        Docked = MakeForm(0, 0);
+        Docked->SetParent(Other);
+        Docked->Show();
+        Hidden = MakeForm(500, 500);
+        App->ProcessMessages();
+    }
+    void TearDown() override { App.reset(); }
+
+    TForm* MakeForm(int left, int top)
+    {
+        auto* f = new TForm(App.get());
+        f->SetBorderStyle(TFormBorderStyle::bsNone);
+        f->SetBounds(left, top, 200, 150);
+        f->AfterConstruction();
+        return f;
+    }
+    // The owner of the box that a timer owned by `owner` raises.
+    TNativeWindow* OwnerOfBoxFromTimerOf(TComponent* owner)
+    {
+        auto* timer = new TTimer(owner);
+        timer->SetInterval(10);
+        timer->OnTimer = [timer](TObject*) {
+            timer->SetEnabled(false);
+            Application->MessageBox("Game over", "Tetris");
+        };
+        return OwnerOfNextBox();
+    }
+    TNativeWindow* OwnerOfNextBox()
+    {
+        Backend->ModalBoxOwners.clear();
+        Backend->AnswerMessageBox(0);
+        Backend->Advance(10);
+        App->ProcessMessages();
+        EXPECT_EQ(Backend->ModalBoxOwners.size(), 1u) << "one box ran";
+        return Backend->ModalBoxOwners.empty() ? nullptr : Backend->ModalBoxOwners.back();
+    }
+
+    THeadlessBackend* Backend = nullptr;
+    std::unique_ptr<TApplication> App;
+    TForm* Main = nullptr;
+    TForm* Other = nullptr;
+    TForm* Docked = nullptr; // docked in Other
+    TForm* Hidden = nullptr; // never shown: no window
+};
+
+TEST_F(BoxOwnerTest, ABoxFromATimerBelongsToTheTopLevelWindowOfTheTimersForm)
+{
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(Main), Main->NativeWindow()) << "the main form's timer";
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(Other), Other->NativeWindow()) << "another form's timer";
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(Docked), Other->NativeWindow()) << "a docked form's timer";
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(Hidden), Main->NativeWindow()) << "a form without a window";
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(App.get()), Main->NativeWindow()) << "the application's timer";
+    Other->Hide();
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(Docked), Main->NativeWindow()) << "a form whose window is hidden";
+}
+
+TEST_F(BoxOwnerTest, ABoxFromAnEventBelongsToTheWindowTheEventCameTo)
+{
+    auto* panel = new TPanel(Docked);
+    panel->SetParent(Docked);
+    panel->SetBounds(0, 0, 100, 100);
+    // The box of an error a click handler raises.
+    panel->OnClick = [](TObject*) { throw std::runtime_error("Click failed"); };
+    for (TNativeEvent::Kind kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
+        TNativeEvent e;
+        e.Type = kind;
+        e.Window = Other->NativeWindow();
+        e.X = e.Y = 50;
+        Backend->Push(e);
+    }
+    EXPECT_EQ(OwnerOfNextBox(), Other->NativeWindow());
+    EXPECT_EQ(App->ShownMessages().back(), "Click failed");
+}
+
+TEST_F(BoxOwnerTest, NoShownWindowLeavesTheBoxWithoutOwner)
+{
+    Main->Hide();
+    EXPECT_EQ(OwnerOfBoxFromTimerOf(Hidden), nullptr);
+}
+
+// The real case: the game docked in the about window ends behind another page.
+class GameOverBoxTest : public AboutWindowTest {
+protected:
+    void SetUp() override
+    {
+        std::memset(Glass, 0, sizeof Glass);
+        AboutWindowTest::SetUp();
+    }
+};
+
+TEST_F(GameOverBoxTest, TheDockedGamesBoxBelongsToTheAboutWindow)
+{
+    AboutWindow->Notebook1->SetPageIndex(PageTetris);
+    TetrisWindow->FNextKind = 5;
+    TetrisWindow->SpeedButton5->Click();
+    Backend->Advance(550);
+    App->ProcessMessages();
+    AboutWindow->Notebook1->SetPageIndex(PageWelcome);
+    // The bar lands where it is, in row 1, where the next square comes.
+    TetrisWindow->FFalling = false;
+    TetrisWindow->FNextKind = 6;
+    Backend->AnswerMessageBox(2);
+    Backend->Advance(550);
+    App->ProcessMessages();
+    ASSERT_EQ(App->ShownMessages(), std::vector<std::string>{"Glass is full... Game over!"});
+    EXPECT_EQ(Backend->ModalBoxOwners, std::vector<TNativeWindow*>{AboutWindow->NativeWindow()});
 }
 
 } // namespace

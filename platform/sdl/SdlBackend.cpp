@@ -60,8 +60,10 @@ public:
             SetNoDecorations(w);
         auto window = std::make_unique<SdlWindow>(w, *m_Cursors, m_Scale);
         window->PopupCapture = p.Popup && p.Borderless;
-        if (auto* owner = dynamic_cast<SdlWindow*>(p.Owner))
+        if (auto* owner = dynamic_cast<SdlWindow*>(p.Owner)) {
             window->OwnerId = SDL_GetWindowID(owner->Sdl());
+            SetTransientFor(w, owner->Sdl());
+        }
         Uint32 id = SDL_GetWindowID(w);
         m_Windows[id] = window.get();
         SdlWindow* raw = window.get();

@@ -59,6 +59,7 @@ SdlWindow::~SdlWindow()
 {
     if (m_PointerGrabbed)
         GrabPointer(false);
+    ReturnFocusToOwner();
     if (OnGone)
         OnGone();
     SDL_DestroyWindow(m_Window);
@@ -90,23 +91,44 @@ TRect SdlWindow::Bounds() const
 
 void SdlWindow::Show()
 {
+    // The window manager reads a box's hints when the window maps, and forgets
+    // its state when it is withdrawn: they are set before each map.
+    if (m_ModalBox && !m_Visible)
+        SetModalDialog(m_Window, SDL_GetWindowFromID(OwnerId));
     SDL_ShowWindow(m_Window);
     // A window moved while hidden is mapped where it was created; place it
     // again now that it is shown.
     if (!m_Placed.IsEmpty())
         SDL_SetWindowPosition(m_Window, m_Placed.Left * m_Scale, m_Placed.Top * m_Scale);
+    // A box asks for the focus: its keys are the only way out of it.
+    if (m_ModalBox && !m_Visible)
+        SDL_RaiseWindow(m_Window);
     m_Visible = true;
 }
 
 void SdlWindow::Hide()
 {
-    // Without a window manager SDL gives every window it shows the
-    // keyboard focus, a popup too; the owner takes it back.
-    if (SDL_Window* owner = PopupCapture ? SDL_GetWindowFromID(OwnerId) : nullptr;
-        owner && SDL_GetKeyboardFocus() == m_Window)
-        SDL_SetWindowInputFocus(owner);
+    ReturnFocusToOwner();
     SDL_HideWindow(m_Window);
     m_Visible = false;
+}
+
+void SdlWindow::SetModalOwner(TNativeWindow* owner)
+{
+    auto* window = dynamic_cast<SdlWindow*>(owner);
+    OwnerId = window ? SDL_GetWindowID(window->Sdl()) : 0;
+    m_ModalBox = true;
+}
+
+// Without a window manager SDL gives every window it shows the keyboard
+// focus, a popup too, and nothing gives it back when the window goes: the
+// owner of a popup or of a box takes it.
+void SdlWindow::ReturnFocusToOwner()
+{
+    if (!PopupCapture && !m_ModalBox)
+        return;
+    if (SDL_Window* owner = SDL_GetWindowFromID(OwnerId); owner && SDL_GetKeyboardFocus() == m_Window)
+        SDL_SetWindowInputFocus(owner);
 }
 
 void SdlWindow::SetIcon(const TBitmap& icon, const std::vector<bool>& opaque)

@@ -42,6 +42,7 @@ public:
     std::function<void()> OnFollowPointer;
     // A popup's capture is a pointer grab of its own (see GrabPointer).
     bool PopupCapture = false;
+    // The window it belongs to (a popup's or a modal box's owner); 0 for none.
     Uint32 OwnerId = 0;
 
     SDL_Window* Sdl() const { return m_Window; }
@@ -60,6 +61,7 @@ public:
     void SetCapture(bool on) override;
     void BeginSystemMove() override;
     void Raise() override { SDL_RaiseWindow(m_Window); }
+    void SetModalOwner(TNativeWindow* owner) override;
 
     // SDL drops the grab when the pointer enters one of its windows; the
     // window event that follows gives the popup the pointer again.
@@ -70,6 +72,7 @@ public:
 
 private:
     bool GrabPointer(bool on);
+    void ReturnFocusToOwner();
 
     SDL_Window* m_Window;
     SdlCursors& m_Cursors;
@@ -77,5 +80,6 @@ private:
     std::vector<std::uint32_t> m_Blocks; // a scaled rectangle on its way to a surface of another format
     bool m_PointerGrabbed = false;
     bool m_Visible = false;
+    bool m_ModalBox = false;
     TRect m_Placed;
 };

@@ -6,7 +6,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,49 @@ void SetNoDecorations(SDL_Window* window)
     long value[5] = {2, 0, 0, 0, 0};
     XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value),
                     5);
+    XFlush(x.display);
+}
+
+void SetTransientFor(SDL_Window* window, SDL_Window* owner)
+{
+    X11Window x, o;
+    if (!owner || !X11Of(window, x) || !X11Of(owner, o))
+        return;
+    XSetTransientForHint(x.display, x.window, o.window);
+    XFlush(x.display);
+}
+
+void SetModalDialog(SDL_Window* window, SDL_Window* owner)
+{
+    X11Window x;
+    if (!X11Of(window, x))
+        return;
+    SetTransientFor(window, owner);
+    Atom type = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(x.display, x.window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog),
+                    1);
+    // The state SDL set (above, say) stays; the box's states join it.
+    Atom state = XInternAtom(x.display, "_NET_WM_STATE", False);
+    std::vector<Atom> states;
+    Atom actual;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, x.window, state, 0, 64, False, XA_ATOM, &actual, &format, &count, &after,
+                           &data) == Success && data) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        states.assign(atoms, atoms + count);
+        XFree(data);
+    }
+    std::vector<Atom> wanted{XInternAtom(x.display, "_NET_WM_STATE_MODAL", False)};
+    if (owner)
+        wanted.push_back(XInternAtom(x.display, "_NET_WM_STATE_SKIP_TASKBAR", False));
+    for (Atom a : wanted)
+        if (std::find(states.begin(), states.end(), a) == states.end())
+            states.push_back(a);
+    XChangeProperty(x.display, x.window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
     XFlush(x.display);
 }
 

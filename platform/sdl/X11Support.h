@@ -13,6 +13,15 @@
 // Asks the window manager for no decorations (Motif hints), before the window is mapped.
 void SetNoDecorations(SDL_Window* window);
 
+// Names the window `window` belongs to (WM_TRANSIENT_FOR), before it is mapped.
+void SetTransientFor(SDL_Window* window, SDL_Window* owner);
+
+// Makes a window, before it is mapped, a modal dialog of `owner` (none: of
+// the program): transient for it, of the dialog type, in the modal state and,
+// with an owner, out of the task bar. A window manager then keeps it above its
+// owner and gives it the focus when the owner is activated or clicked.
+void SetModalDialog(SDL_Window* window, SDL_Window* owner);
+
 // Grabs the pointer on the root window with owner events: over our own windows
 // events go to those windows; anywhere else they come on the root window (see
 // RootPointerEvent). False when the display is not X11 or the grab failed.

@@ -83,7 +83,7 @@ void TApplication::Dispatch(const TNativeEvent& event)
             // While a modal box shows, the other windows get no input.
             if (m_ModalForm && form != m_ModalForm && input)
                 break;
-            SafeCall([&] { form->HandleEvent(event); });
+            SafeCall([&] { form->HandleEvent(event); }, form);
             break;
         }
 }

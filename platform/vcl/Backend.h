@@ -43,7 +43,7 @@ struct TWindowParams {
     bool Borderless = true;
     bool StayOnTop = false;
     bool Popup = false;         // a menu, tooltip or message box: no task bar entry
-    TNativeWindow* Owner = nullptr;
+    TNativeWindow* Owner = nullptr; // the window a popup belongs to: shown above it
 };
 
 // A top-level window of the display.
@@ -66,6 +66,10 @@ public:
     // The system move loop: the window follows the pointer until the button is up.
     virtual void BeginSystemMove() = 0;
     virtual void Raise() = 0;
+    // Makes the window a modal box of `owner` (none: of the whole program),
+    // before it shows: it stays above its owner, however the owner is raised
+    // or activated, and takes the keyboard focus when it shows.
+    virtual void SetModalOwner(TNativeWindow* owner) = 0;
 };
 
 class TBackend {

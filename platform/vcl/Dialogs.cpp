@@ -1,6 +1,6 @@
 // The application's information message box: a small window of our own with
 // the text and one OK button, run in a nested loop in which timers and
-// painting go on.
+// painting go on. The box belongs to the window that raised it.
 #include <algorithm>
 
 #include "platform/vcl/ExtCtrls.h"
@@ -77,7 +77,26 @@ private:
     bool m_Done = false;
 };
 
+// The window of a form that shows, if it has one.
+TNativeWindow* ShownWindow(TForm* form)
+{
+    return form && form->Visible() ? form->NativeWindow() : nullptr;
+}
+
 } // namespace
+
+TForm* TApplication::TopLevelFormOf(TComponent* component)
+{
+    TComponent* c = component;
+    while (c && !dynamic_cast<TControl*>(c))
+        c = c->Owner();
+    auto* control = dynamic_cast<TControl*>(c);
+    if (!control)
+        return nullptr;
+    while (control->Parent())
+        control = control->Parent();
+    return dynamic_cast<TForm*>(control);
+}
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption)
 {
@@ -93,9 +112,18 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
         m_ShownMessages.push_back(text);
         return;
     }
+    // The box's owner: the top-level window of the form whose handler raised
+    // it, else the main form's. A form freed since its handler began is out of
+    // the list and is not asked.
+    const bool raiserLives = std::find(m_TopLevel.begin(), m_TopLevel.end(), m_Raiser) != m_TopLevel.end();
+    TNativeWindow* owner = ShownWindow(raiserLives ? m_Raiser : nullptr);
+    if (!owner)
+        owner = ShownWindow(m_MainForm);
     ++m_ModalDepth;
     {
         TMessageForm box(text, caption);
+        box.Handle();
+        box.NativeWindow()->SetModalOwner(owner);
         box.Show();
         m_ModalForm = &box;
         while (!box.Done()) {

@@ -167,7 +167,7 @@ void TTimer::Fire(std::int64_t now)
     // The next tick counts from now: a late timer fires once, not repeatedly.
     m_Due = now + m_Interval;
     if (OnTimer)
-        Application->SafeCall([&] { OnTimer(this); });
+        Application->SafeCall([&] { OnTimer(this); }, this);
 }
 
 // --- Form descriptions -------------------------------------------------------------

@@ -218,17 +218,29 @@ public:
     // Runs a handler; an exception that leaves it is shown, and the program goes on.
     // While a handler runs, released forms wait: a nested loop (a message box, a
     // handler's ProcessMessages) must not free a form whose handler is still on
-    // the stack.
+    // the stack. `source` is whose handler it is (the form an event came to, a
+    // timer, a menu item): a message box raised meanwhile belongs to the window
+    // of its top-level form. A handler without one keeps its caller's.
     template <class F>
-    void SafeCall(F&& f)
+    void SafeCall(F&& f, TComponent* source = nullptr)
     {
-        struct TDepth {
-            int& Depth;
-            explicit TDepth(int& d) : Depth(d) { ++Depth; }
-            ~TDepth() { --Depth; }
-            TDepth(const TDepth&) = delete;
-            TDepth& operator=(const TDepth&) = delete;
-        } depth(m_HandlerDepth);
+        struct THandlerScope {
+            TApplication& App;
+            TForm* OuterRaiser;
+            THandlerScope(TApplication& app, TComponent* source) : App(app), OuterRaiser(app.m_Raiser)
+            {
+                ++App.m_HandlerDepth;
+                if (source)
+                    App.m_Raiser = TopLevelFormOf(source);
+            }
+            ~THandlerScope()
+            {
+                --App.m_HandlerDepth;
+                App.m_Raiser = OuterRaiser;
+            }
+            THandlerScope(const THandlerScope&) = delete;
+            THandlerScope& operator=(const THandlerScope&) = delete;
+        } scope(*this, source);
         try {
             f();
         } catch (const std::exception& e) {
@@ -252,6 +264,9 @@ public:
     void ClearShownMessages() { m_ShownMessages.clear(); }
 
 private:
+    // The form whose window a component is part of: the top of the parents of
+    // the control (a docked form's too) that it is or that owns it.
+    static TForm* TopLevelFormOf(TComponent* component);
     void Dispatch(const TNativeEvent& original);
     std::int64_t NextTimerDue() const;
     void FireDueTimers();
@@ -267,6 +282,7 @@ private:
     std::vector<TTimer*> m_Timers;
     std::vector<TForm*> m_Releases;
     int m_HandlerDepth = 0; // handlers running now (SafeCall)
+    TForm* m_Raiser = nullptr; // top-level form of the handler running now (SafeCall's source)
     std::vector<std::string> m_ShownMessages;
     int m_ModalDepth = 0;
     TForm* m_ModalForm = nullptr;

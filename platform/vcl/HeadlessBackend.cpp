@@ -9,6 +9,11 @@ class TrackedWindow : public THeadlessWindow {
 public:
     TrackedWindow(const TWindowParams& p, THeadlessBackend* owner) : THeadlessWindow(p), m_Owner(owner) {}
     ~TrackedWindow() override { m_Owner->WindowGone(this); }
+    void SetModalOwner(TNativeWindow* owner) override
+    {
+        THeadlessWindow::SetModalOwner(owner);
+        m_Owner->ModalBoxMade(owner);
+    }
 
 private:
     THeadlessBackend* m_Owner;
@@ -75,6 +80,13 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
 }
 
 void THeadlessBackend::PlayWave(const std::uint8_t*, std::size_t size) { PlayedSounds.push_back(size); }
+
+void THeadlessBackend::ModalBoxMade(TNativeWindow* owner)
+{
+    ModalBoxOwners.push_back(owner);
+    // The box before may have closed by a key before its answer came.
+    m_TurnsLeft = -1;
+}
 
 void THeadlessBackend::ModalTurn(TNativeWindow* box, TPoint okButton)
 {

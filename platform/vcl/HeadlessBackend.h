@@ -22,7 +22,9 @@ public:
     void SetCapture(bool on) override { Captured = on; }
     void BeginSystemMove() override { ++SystemMoves; }
     void Raise() override {}
+    void SetModalOwner(TNativeWindow* owner) override { Params.Owner = owner; }
 
+    // Params.Owner is also the owner of a modal box (SetModalOwner).
     TWindowParams Params;
     std::string Title;
     TBitmap Icon;
@@ -65,6 +67,7 @@ public:
     void Advance(std::int64_t ms) { m_Now += ms; }
     std::vector<THeadlessWindow*> Windows() const { return m_Windows; }
     void WindowGone(THeadlessWindow* w);
+    void ModalBoxMade(TNativeWindow* owner);
     // Sizes of the WAVE images played, in order.
     std::vector<std::size_t> PlayedSounds;
     // Scripts the answer to the next message box: its nested loop runs, and
@@ -74,6 +77,8 @@ public:
     void AnswerMessageBox(int turns) { m_Answers.push_back(turns); }
     // Turns run by modal boxes so far.
     int ModalTurns = 0;
+    // The owner of each modal box, in the order the boxes were made (null: none).
+    std::vector<TNativeWindow*> ModalBoxOwners;
 
 private:
     std::deque<TNativeEvent> m_Queue;

@@ -265,7 +265,7 @@ void TPopupMenu::Close(TMenuItem* chosen)
     g_OpenMenu = nullptr;
     g_OpenSerial = 0;
     if (chosen && chosen->Enabled())
-        Application->SafeCall([&] { chosen->Click(); });
+        Application->SafeCall([&] { chosen->Click(); }, chosen);
 }
 
 bool TPopupMenu::ContextPopup(TControl* control, TPoint screen)
