@@ -20,8 +20,7 @@ for i in $(seq 1 50); do
 done
 
 e2e_start_app "$BIN"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^[XY]=')"
+e2e_window_place
 
 # The quickest game over: Start, and once the first figure falls, a pause in
 # which each Space drops it again for 5 points (keys act while it is paused)
@@ -33,7 +32,7 @@ xdotool key alt+p
 xdotool key --repeat 2500 --delay 1 space
 xdotool key alt+p
 # The down picture: the Slide page shows while the game runs on.
-xdotool mousemove $((X + 362)) $((Y + 28)) mousedown 1 mouseup 1
+e2e_press down
 
 box=""
 for i in $(seq 1 300); do
@@ -94,7 +93,6 @@ xwininfo -id "$box" >/dev/null 2>&1 && e2e_fail "the box is still there after En
 echo "ok - Enter closes the box"
 
 e2e_go_to_page 6
-sleep 0.3
 # The glass from 80, 6 of the game window, docked at 31, 104: 20 x 23 cells of
 # 14 pixels. Only the figure that did not fit stays, where figures come into
 # play: rows 1 and 2, columns 6 to 9.
