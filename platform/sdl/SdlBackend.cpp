@@ -14,6 +14,7 @@
 #include "platform/sdl/DisplayScale.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WaylandSeat.h"
 #include "platform/sdl/X11Support.h"
 #include "platform/vcl/ClickSequence.h"
 
@@ -335,11 +336,14 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
     // The desktop's display: X11 where DISPLAY names one, else Wayland.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (x11 && *x11)
+    if (x11 && *x11) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    else if (wayland && *wayland)
+    } else if (wayland && *wayland) {
+        error = WaylandSeatMissing();
+        if (!error.empty())
+            return nullptr;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    else {
+    } else {
         error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
