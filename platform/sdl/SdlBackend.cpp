@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -338,6 +339,11 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (x11 && *x11) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        // The window surface is the X server's shared-memory image: no OpenGL
+        // renderer (whose software rasteriser would start a thread per core) is
+        // made just to show a framebuffer. SDL's Wayland driver has no surface
+        // of its own and shows one only through a renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else if (wayland && *wayland) {
         error = WaylandSeatMissing();
         if (!error.empty())
@@ -348,10 +354,6 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The window surface is the X server's shared-memory image: no OpenGL
-    // renderer (whose software rasteriser would start a thread per core) is
-    // made just to show a framebuffer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
@@ -365,6 +367,9 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
+    // A Wayland client can neither place its window nor keep it above others.
+    if (std::strcmp(driver, "wayland") == 0)
+        std::fprintf(stderr, "quillmere: on Wayland the compositor decides the window's place and stacking\n");
     // The desktop's density as X11 programs read it: the Xft.dpi resource.
     const int scale = std::strcmp(driver, "x11") == 0 ? DisplayScaleForDpi(XftDpiFromResources(DisplayResources())) : 1;
     return std::make_unique<SdlBackend>(scale);
