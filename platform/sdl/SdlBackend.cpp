@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -14,6 +15,7 @@
 #include "platform/sdl/DisplayScale.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WaylandSeat.h"
 #include "platform/sdl/X11Support.h"
 #include "platform/vcl/ClickSequence.h"
 
@@ -337,19 +339,23 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
     // The desktop's display: X11 where DISPLAY names one, else Wayland.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (x11 && *x11)
+    if (x11 && *x11) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    else if (wayland && *wayland)
+        // The window surface is the X server's shared-memory image: no OpenGL
+        // renderer (whose software rasteriser would start a thread per core) is
+        // made just to show a framebuffer. SDL's Wayland driver has no surface
+        // of its own and shows one only through a renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else if (wayland && *wayland) {
+        error = WaylandSeatMissing();
+        if (!error.empty())
+            return nullptr;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    else {
+    } else {
         error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The window surface is the X server's shared-memory image: no OpenGL
-    // renderer (whose software rasteriser would start a thread per core) is
-    // made just to show a framebuffer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
@@ -363,6 +369,9 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
+    // A Wayland client can neither place its window nor keep it above others.
+    if (std::strcmp(driver, "wayland") == 0)
+        std::fprintf(stderr, "quillmere: on Wayland the compositor decides the window's place and stacking\n");
     // The desktop's density as X11 programs read it: the Xft.dpi resource.
     const int scale = std::strcmp(driver, "x11") == 0 ? DisplayScaleForDpi(XftDpiFromResources(DisplayResources())) : 1;
     return std::make_unique<SdlBackend>(scale);
