@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "no display: DISPLAY is not set; start this from a desktop session" >&2
+  echo "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start this from a desktop session" >&2
   exit 1
 fi
 scripts/install-deps.sh
