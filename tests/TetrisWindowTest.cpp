@@ -2,6 +2,7 @@
 // timer, keys, buttons and close, headless and top level.
 #include "tests/TetrisTestSupport.h"
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/win32/User.h"
 
 namespace {
@@ -311,6 +312,103 @@ TEST_F(TetrisTest, BusyFlagsDropATickOrAKeyThatComesMeanwhile)
     Game->FormKeyDown(Game, key, 0);
     EXPECT_EQ(GlassPicture(), "1:5 6 7 8");
     EXPECT_FALSE(Game->FKeyBusy);
+}
+
+// The game's canvas fails at its next drawing, once, as a window whose drawing
+// runs out of resources would; the canvas is as it was when the scope ends.
+class TFailNextDrawing {
+public:
+    explicit TFailNextDrawing(TCanvas& canvas) : m_Canvas(canvas), m_Saved(canvas.OnDrawn)
+    {
+        canvas.OnDrawn = [this](const TRect& r) {
+            if (!m_Failed) {
+                m_Failed = true;
+                throw Exception("The drawing failed");
+            }
+            if (m_Saved)
+                m_Saved(r);
+        };
+    }
+    ~TFailNextDrawing() { m_Canvas.OnDrawn = m_Saved; }
+    TFailNextDrawing(const TFailNextDrawing&) = delete;
+    TFailNextDrawing& operator=(const TFailNextDrawing&) = delete;
+    bool Failed() const { return m_Failed; }
+
+private:
+    TCanvas& m_Canvas;
+    std::function<void(const TRect&)> m_Saved;
+    bool m_Failed = false;
+};
+
+TEST_F(TetrisTest, AFailureInATickAKeyOrAButtonIsShownAndTheGamePlaysOn)
+{
+    Game->FNextKind = 6; // the square
+    Game->FNextColor = 2;
+    Game->SpeedButton5->Click();
+    Advance(550);
+    ASSERT_EQ(GlassPicture(), "1:6 7 | 2:6 7");
+
+    // A fall step whose drawing fails, fired by the loop.
+    {
+        TFailNextDrawing fail(Game->Canvas());
+        Advance(550);
+        ASSERT_TRUE(fail.Failed());
+    }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+    EXPECT_EQ(GlassPicture(), "2:6 7 | 3:6 7") << "the rules moved the figure before drawing it";
+    Advance(550);
+    EXPECT_EQ(GlassPicture(), "3:6 7 | 4:6 7") << "the next tick moves the figure";
+
+    // A key whose drawing fails, delivered by the loop.
+    App->ClearShownMessages();
+    auto pressLeft = [&] {
+        TNativeEvent key;
+        key.Type = TNativeEvent::Kind::KeyDown;
+        key.Window = Game->NativeWindow();
+        key.Key = VK_LEFT;
+        Backend->Push(key);
+        App->ProcessMessages();
+    };
+    {
+        TFailNextDrawing fail(Game->Canvas());
+        pressLeft();
+        ASSERT_TRUE(fail.Failed());
+    }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+    EXPECT_EQ(GlassPicture(), "3:5 6 | 4:5 6");
+    pressLeft();
+    EXPECT_EQ(GlassPicture(), "3:4 5 | 4:4 5") << "the next key moves the figure";
+
+    // A move button whose command fails: the timer that it stopped runs again.
+    App->ClearShownMessages();
+    {
+        TFailNextDrawing fail(Game->Canvas());
+        const TRect r = Game->SpeedButton3->RectInForm();
+        for (auto kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
+            TNativeEvent e;
+            e.Type = kind;
+            e.Window = Game->NativeWindow();
+            e.X = r.Left + r.Width() / 2;
+            e.Y = r.Top + r.Height() / 2;
+            Backend->Push(e);
+        }
+        App->ProcessMessages();
+        ASSERT_TRUE(fail.Failed());
+    }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+    EXPECT_EQ(GlassPicture(), "3:5 6 | 4:5 6");
+    EXPECT_TRUE(Game->Timer1->Enabled());
+    Advance(550);
+    EXPECT_EQ(GlassPicture(), "4:5 6 | 5:5 6") << "the figure falls on";
+
+    // The window's own paint is a full one again: the whole glass shows as it is.
+    Game->Invalidate();
+    App->ProcessMessages();
+    for (int r = 1; r <= GlassRows; ++r)
+        for (int c = 1; c <= GlassCols; ++c) {
+            const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6);
+            ASSERT_EQ(HexRgb(inside), HexRgb(GlassCell(Glass, r, c) ? kRed : kNavy)) << "cell " << r << "," << c;
+        }
 }
 
 TEST_F(TetrisTest, CloseSavesThePlacementAndFreesTheWindow)

@@ -145,9 +145,11 @@ void TApplication::FlushReleases()
 
 void TApplication::PaintAll()
 {
+    // A control whose painting fails is shown like a failed handler, and the
+    // other windows still paint.
     std::vector<TForm*> forms = m_TopLevel;
     for (TForm* f : forms)
-        f->PaintPending();
+        SafeCall([&] { f->PaintPending(); });
 }
 
 void TApplication::RegisterTopLevel(TForm* form)

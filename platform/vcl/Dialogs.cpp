@@ -6,6 +6,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TemporaryChange.h"
 #include "platform/vcl/TextLayout.h"
 
 namespace {
@@ -93,16 +94,13 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
         m_ShownMessages.push_back(text);
         return;
     }
-    ++m_ModalDepth;
-    {
-        TMessageForm box(text, caption);
-        box.Show();
-        m_ModalForm = &box;
-        while (!box.Done()) {
-            m_Backend->ModalTurn(box.NativeWindow(), box.OkButtonCentre());
-            HandleMessage();
-        }
-        m_ModalForm = nullptr;
+    // Both go back when the box goes, also when its loop fails.
+    const TTemporaryChange<int> depth(m_ModalDepth, m_ModalDepth + 1);
+    TMessageForm box(text, caption);
+    box.Show();
+    const TTemporaryChange<TForm*> modal(m_ModalForm, &box);
+    while (!box.Done()) {
+        m_Backend->ModalTurn(box.NativeWindow(), box.OkButtonCentre());
+        HandleMessage();
     }
-    --m_ModalDepth;
 }

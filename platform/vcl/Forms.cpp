@@ -9,6 +9,7 @@
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TemporaryChange.h"
 
 // --- TForm: life cycle ---------------------------------------------------------
 
@@ -133,10 +134,11 @@ HWND TForm::Handle()
 void TForm::SetVisible(bool visible)
 {
     bool was = Visible();
-    // A top-level form tells its docked forms only once its window shows.
-    m_InSetVisible = IsTopLevel();
-    TControl::SetVisible(visible);
-    m_InSetVisible = false;
+    {
+        // A top-level form tells its docked forms only once its window shows.
+        const TTemporaryChange<bool> inSetVisible(m_InSetVisible, IsTopLevel());
+        TControl::SetVisible(visible);
+    }
     if (!IsTopLevel())
         return;
     if (m_Created) {
@@ -329,9 +331,8 @@ void TForm::Paint(TCanvas& canvas)
         // OnPaint draws on the form's canvas, clipped as this paint is.
         TCanvas& formCanvas = Canvas();
         formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
-        m_InOnPaint = true;
+        const TTemporaryChange<bool> inOnPaint(m_InOnPaint, true);
         Application->SafeCall([&] { OnPaint(this); });
-        m_InOnPaint = false;
     }
 }
 
@@ -402,7 +403,8 @@ void TForm::PaintPending()
         return;
     if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
         return;
-    m_Painting = true;
+    // Cleared also when a control's painting fails, so the next turn paints.
+    const TTemporaryChange<bool> painting(m_Painting, true);
     m_PaintStack.clear();
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
@@ -417,7 +419,6 @@ void TForm::PaintPending()
             rects.push_back(d);
     }
     m_DrawnOutsidePaint.clear();
-    m_Painting = false;
     for (const TRect& r : rects)
         m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
     m_Native->Present(m_Frame, rects);
