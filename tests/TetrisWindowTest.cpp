@@ -2,6 +2,7 @@
 // timer, keys, buttons and close, headless and top level.
 #include "tests/TetrisTestSupport.h"
 
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/User.h"
 
@@ -409,6 +410,60 @@ TEST_F(TetrisTest, AFailureInATickAKeyOrAButtonIsShownAndTheGamePlaysOn)
             const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6);
             ASSERT_EQ(HexRgb(inside), HexRgb(GlassCell(Glass, r, c) ? kRed : kNavy)) << "cell " << r << "," << c;
         }
+}
+
+// From one button to the next, with the game's timer running: the first hint
+// after the hint pause, each next one after the short pause, and the full
+// pause again once the pointer was off the buttons for longer than the hide
+// pause. Also when the backend's pointer position lags behind the moves, as
+// SDL's global position does for a warped pointer.
+TEST_F(TetrisTest, OnceAHintShowedTheNextButtonsHintFollowsAfterTheShortPause)
+{
+    Game->SpeedButton5->Click();
+    struct Step {
+        const char* Where;
+        TPoint At;   // in the game window
+        int PauseMs; // until the hint shows; 0: none shows
+        int AfterMs; // rest on after it
+        const char* Hint;
+    };
+    const Step steps[] = {
+        {"left arrow", {20, 166}, Hints::HintPauseMs, 0, "Move left"},
+        {"down arrow", {41, 188}, Hints::HintShortPauseMs, 0, "Put"},
+        {"Pause", {40, 85}, Hints::HintShortPauseMs, 0, "Pause game"},
+        {"the glass, for the hide pause", {200, 150}, 0, Hints::HintHidePauseMs, ""},
+        {"left arrow again", {20, 166}, Hints::HintShortPauseMs, 0, "Move left"},
+        {"the glass, for longer than the hide pause", {200, 150}, 0, Hints::HintHidePauseMs + 1, ""},
+        {"Reset", {40, 108}, Hints::HintPauseMs, 0, "Reset game"},
+        {"off again", {200, 150}, 0, Hints::HintHidePauseMs + 1, ""},
+    };
+    for (const bool lagging : {false, true}) {
+        const char* how = lagging ? "lagging pointer position: " : "";
+        Backend->CursorFollowsEvents = !lagging;
+        for (const Step& step : steps) {
+            const TPoint screen = Game->ClientToScreen(step.At);
+            TNativeEvent move;
+            move.Type = TNativeEvent::Kind::MouseMove;
+            move.Window = Game->NativeWindow();
+            move.X = step.At.X;
+            move.Y = step.At.Y;
+            Backend->Push(move);
+            App->ProcessMessages();
+            if (step.PauseMs > 0) {
+                Advance(step.PauseMs - 1);
+                EXPECT_EQ(Hints::Text(), "") << how << step.Where << ": not before the pause";
+                Advance(1);
+                EXPECT_EQ(Hints::Text(), step.Hint) << how << step.Where;
+                ASSERT_NE(Hints::Window(), nullptr) << how << step.Where;
+                EXPECT_EQ(Hints::Window()->Bounds().Left, screen.X) << how << step.Where << ": below the pointer";
+            } else {
+                EXPECT_EQ(Hints::Window(), nullptr) << how << step.Where;
+            }
+            Advance(step.AfterMs);
+        }
+    }
+    EXPECT_TRUE(Game->Timer1->Enabled());
+    EXPECT_TRUE(App->ShownMessages().empty());
 }
 
 TEST_F(TetrisTest, CloseSavesThePlacementAndFreesTheWindow)

@@ -91,6 +91,10 @@ struct THintState {
     std::unique_ptr<THintWindow> Window;
     std::string Text;
     std::int64_t ShownSince = 0;         // when the window showed
+    bool Active = false;                 // a hint has shown: the next one takes the short pause
+    std::int64_t OffSince = -1;          // when the pointer went off every control with a hint
+    TPoint EventPointer;                 // the pointer as the last move reported it (screen)
+    TPoint CursorAtEvent;                // the backend's pointer position at that move
 };
 
 THintState& State()
@@ -128,13 +132,26 @@ void Start(int ms)
     t.SetEnabled(true);
 }
 
-// Whether the pointer is still over the control: leaving all our windows
-// reports no event, so the shown hint looks at the pointer itself.
+// Whether the pointer is still over the control. Leaving all our windows
+// reports no event, so the hint asks the backend where the pointer is. That
+// answer may lag behind the moves the windows report (SDL keeps the global
+// position from the last raw input and misses a warped pointer): while it has
+// not changed since the last move, the move's own position is the newer one.
 bool PointerOn(const TControl* control)
 {
-    const TPoint p = Application->Backend().CursorPos();
+    const THintState& s = State();
+    const TPoint now = Application->Backend().CursorPos();
+    const TPoint p = now == s.CursorAtEvent ? s.EventPointer : now;
     const TPoint origin = control->ClientToScreen({0, 0});
     return TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Contains(p.X, p.Y);
+}
+
+// The pointer is off every control with a hint from now, unless it was already.
+void PointerOff()
+{
+    THintState& s = State();
+    if (s.OffSince < 0)
+        s.OffSince = Application->Backend().NowMs();
 }
 
 void TimerFired()
@@ -143,10 +160,13 @@ void TimerFired()
     Timer().SetEnabled(false);
     if (s.Window) {
         const std::int64_t shown = Application->Backend().NowMs() - s.ShownSince;
-        if (shown < Hints::HintHidePauseMs && s.Control && PointerOn(s.Control)) {
+        const bool on = s.Control && PointerOn(s.Control);
+        if (shown < Hints::HintHidePauseMs && on) {
             Start(kPollMs);
             return;
         }
+        if (!on)
+            PointerOff();
         HideWindow();
         s.Cancelled = true;
         s.Control = nullptr;
@@ -158,11 +178,13 @@ void TimerFired()
     // during the pause, with no event to say so.
     if (!s.Control->Showing() || !PointerOn(s.Control)) {
         s.Control = nullptr;
+        PointerOff();
         return;
     }
     s.Text = s.Control->Hint();
     s.Window = std::make_unique<THintWindow>(s.Text, s.Screen, s.Form);
     s.ShownSince = Application->Backend().NowMs();
+    s.Active = true;
     Start(kPollMs);
 }
 
@@ -175,6 +197,8 @@ void MouseMoved(TForm* form, int x, int y)
     if (!Application)
         return;
     THintState& s = State();
+    s.EventPointer = form->ClientToScreen({x, y});
+    s.CursorAtEvent = Application->Backend().CursorPos();
     TControl* control = HintControlAt(form, x, y);
     // Moves inside the control change nothing: the pause runs from entering it.
     if (control == s.Control || (s.Cancelled && control == s.Last))
@@ -185,12 +209,21 @@ void MouseMoved(TForm* form, int x, int y)
     s.Last = control;
     if (Timer().Enabled())
         Timer().SetEnabled(false);
-    if (!control || control->Hint().empty() || !control->HintShown())
+    if (!control || control->Hint().empty() || !control->HintShown()) {
+        PointerOff();
         return;
+    }
+    // Once a hint has shown, the next control's comes after the short pause,
+    // unless the pointer was off every control with a hint for longer than
+    // the hide pause.
+    const std::int64_t now = Application->Backend().NowMs();
+    if (s.OffSince >= 0 && now - s.OffSince > HintHidePauseMs)
+        s.Active = false;
+    s.OffSince = -1;
     s.Control = control;
     s.Form = form;
-    s.Screen = form->ClientToScreen({x, y});
-    Start(HintPauseMs);
+    s.Screen = s.EventPointer;
+    Start(s.Active ? HintShortPauseMs : HintPauseMs);
 }
 
 void Cancel()

@@ -4,7 +4,9 @@
 // ParentShowHint) and has a hint text, a small window with the text appears
 // below the pointer after the hint pause; it goes after the hide pause, when
 // the pointer moves to another control, or at a press or a key. Disabled
-// controls show their hints too.
+// controls show their hints too. Once a hint has shown, the pointer going on
+// to another control with a hint shows that one's after the short pause, until
+// the pointer has been off every such control for longer than the hide pause.
 #include <string>
 
 #include "platform/vcl/Backend.h"
@@ -15,6 +17,7 @@ class TControl;
 namespace Hints {
 
 inline constexpr int HintPauseMs = 500;
+inline constexpr int HintShortPauseMs = 50;
 inline constexpr int HintHidePauseMs = 2500;
 // Below the pointer by about the height of the arrow cursor.
 inline constexpr int CursorHeight = 20;
