@@ -97,6 +97,44 @@ TEST_F(TetrisTest, IncrementalPaintsPresentOnlyTheChangedCellsAndThePreview)
     EXPECT_EQ(HexRgb(Pixel(155, 25)), HexRgb(kRed)) << "row 2 entered";
 }
 
+// Reset after blocks scattered over the glass, none touching another: far more
+// separate drawn cells than the form keeps apart, and every one reaches the
+// screen.
+TEST_F(TetrisTest, AResetAfterScatteredBlocksShowsTheWholeGlassEmpty)
+{
+    int scattered = 0;
+    for (int r = 1; r <= GlassRows; r += 2)
+        for (int c = 1 + (r / 2) % 2; c <= GlassCols; c += 2) {
+            GlassCell(Glass, r, c) = static_cast<std::uint8_t>(1 + (r + c) % 7);
+            ++scattered;
+        }
+    ASSERT_GT(scattered, 100);
+    Game->FFullRepaint = false;
+    Game->FormPaint(Game);
+    Game->FFullRepaint = true;
+    App->ProcessMessages();
+    for (int r = 1; r <= GlassRows; ++r)
+        for (int c = 1; c <= GlassCols; ++c) {
+            const std::uint8_t value = GlassCell(Glass, r, c);
+            ASSERT_EQ(HexRgb(Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6)),
+                      HexRgb(ColorToPixel(CellColors[value])))
+                << "cell " << r << "," << c << " on the screen";
+        }
+
+    Game->SpeedButton5->Click();
+    Game->SpeedButton7->Click(); // Reset
+    App->ProcessMessages();
+    ASSERT_EQ(GlassPicture(), "");
+    int wrong = 0;
+    TPoint first{-1, -1};
+    for (int y = kGlassArea.Top; y < kGlassArea.Bottom; ++y)
+        for (int x = kGlassArea.Left; x < kGlassArea.Right; ++x)
+            if ((Pixel(x, y) & 0xFFFFFF) != kNavy && wrong++ == 0)
+                first = {x, y};
+    EXPECT_EQ(wrong, 0) << "glass pixels on the screen that are not navy, the first at " << first.X << "," << first.Y
+                        << ": " << HexRgb(Pixel(first.X, first.Y));
+}
+
 TEST_F(TetrisTest, AfterTheGameOverMessageTheWholeGlassIsDrawnAgain)
 {
     GlassCell(Glass, 1, 6) = 3;
