@@ -5,6 +5,8 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGrab.h"
+#include "platform/vcl/ScopeExit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TemporaryChange.h"
 #include "platform/vcl/TextLayout.h"
@@ -78,6 +80,19 @@ private:
     bool m_Done = false;
 };
 
+// While a box shows, the other windows get no input; they still paint.
+class TModalGrab final : public TInputGrab {
+public:
+    explicit TModalGrab(const TNativeWindow* box) : m_Box(box) {}
+    bool HandleEvent(const TNativeEvent& e) override
+    {
+        return e.Window != m_Box && e.Type != TNativeEvent::Kind::Expose;
+    }
+
+private:
+    const TNativeWindow* m_Box;
+};
+
 } // namespace
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption)
@@ -94,11 +109,13 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
         m_ShownMessages.push_back(text);
         return;
     }
-    // Both go back when the box goes, also when its loop fails.
+    // The depth and the grab go back when the box goes, also when its loop fails.
     const TTemporaryChange<int> depth(m_ModalDepth, m_ModalDepth + 1);
     TMessageForm box(text, caption);
     box.Show();
-    const TTemporaryChange<TForm*> modal(m_ModalForm, &box);
+    TModalGrab grab(box.NativeWindow());
+    PushGrab(&grab);
+    const TScopeExit release([&] { RemoveGrab(&grab); });
     while (!box.Done()) {
         m_Backend->ModalTurn(box.NativeWindow(), box.OkButtonCentre());
         HandleMessage();

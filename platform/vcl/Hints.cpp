@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGrab.h"
+#include "platform/vcl/Timer.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ private:
 };
 
 struct THintState {
-    std::unique_ptr<TTimer> Timer;       // of the application object alive now
+    TTimer* Timer = nullptr;             // the controller's, while there is one
     TControl* Control = nullptr;         // whose hint is pending or shown
     TControl* Last = nullptr;            // the control the pointer was last over
     TForm* Form = nullptr;
@@ -112,17 +113,37 @@ void HideWindow()
 
 void TimerFired();
 
-// The state's timer, made again for each application object.
-TTimer& Timer()
-{
-    THintState& s = State();
-    if (!s.Timer) {
-        s.Timer = std::make_unique<TTimer>(nullptr);
-        s.Timer->SetEnabled(false);
-        s.Timer->OnTimer = [](TObject*) { TimerFired(); };
+// Watches the input of one application object for hints: it owns the timer
+// of the pauses, and with it goes every hint of that application.
+class THintController final : public TComponent, public TInputObserver {
+public:
+    explicit THintController(TApplication* app) : TComponent(app)
+    {
+        State() = THintState{};
+        auto* timer = new TTimer(this);
+        timer->SetEnabled(false);
+        timer->OnTimer = [](TObject*) { TimerFired(); };
+        State().Timer = timer;
+        app->AddObserver(this);
     }
-    return *s.Timer;
-}
+    ~THintController() override
+    {
+        if (auto* app = dynamic_cast<TApplication*>(Owner()))
+            app->RemoveObserver(this);
+        State() = THintState{};
+        if (s_Current == this)
+            s_Current = nullptr;
+    }
+    const char* ClassName() const override { return "THintController"; }
+
+    // A press or a key takes the hint away; a move without the mouse captured
+    // may bring one.
+    void EventHandled(const TNativeEvent& e, TForm* form) override;
+
+    static inline THintController* s_Current = nullptr;
+};
+
+TTimer& Timer() { return *State().Timer; }
 
 void Start(int ms)
 {
@@ -188,14 +209,9 @@ void TimerFired()
     Start(kPollMs);
 }
 
-} // namespace
-
-namespace Hints {
-
+// The pointer moved to x, y of a top-level form's client area.
 void MouseMoved(TForm* form, int x, int y)
 {
-    if (!Application)
-        return;
     THintState& s = State();
     s.EventPointer = form->ClientToScreen({x, y});
     s.CursorAtEvent = Application->Backend().CursorPos();
@@ -217,15 +233,16 @@ void MouseMoved(TForm* form, int x, int y)
     // unless the pointer was off every control with a hint for longer than
     // the hide pause.
     const std::int64_t now = Application->Backend().NowMs();
-    if (s.OffSince >= 0 && now - s.OffSince > HintHidePauseMs)
+    if (s.OffSince >= 0 && now - s.OffSince > Hints::HintHidePauseMs)
         s.Active = false;
     s.OffSince = -1;
     s.Control = control;
     s.Form = form;
     s.Screen = s.EventPointer;
-    Start(s.Active ? HintShortPauseMs : HintPauseMs);
+    Start(s.Active ? Hints::HintShortPauseMs : Hints::HintPauseMs);
 }
 
+// A press or a key: the hint goes, and none shows until the pointer moves on.
 void Cancel()
 {
     THintState& s = State();
@@ -237,6 +254,21 @@ void Cancel()
     if (s.Timer)
         s.Timer->SetEnabled(false);
 }
+
+void THintController::EventHandled(const TNativeEvent& e, TForm* form)
+{
+    using K = TNativeEvent::Kind;
+    if (!form)
+        return;
+    if (e.Type == K::MouseDown || e.Type == K::KeyDown)
+        Cancel();
+    else if (e.Type == K::MouseMove && !form->CaptureControl())
+        MouseMoved(form, e.X, e.Y);
+}
+
+} // namespace
+
+namespace Hints {
 
 void ControlGone(const TControl* control)
 {
@@ -252,9 +284,10 @@ void ControlGone(const TControl* control)
         s.Timer->SetEnabled(false);
 }
 
-void ApplicationGone()
+void Watch()
 {
-    State() = THintState{};
+    if (Application && !THintController::s_Current)
+        THintController::s_Current = new THintController(Application);
 }
 
 TNativeWindow* Window() { return State().Window ? State().Window->Native() : nullptr; }

@@ -11,7 +11,6 @@
 
 #include "platform/vcl/Backend.h"
 
-class TForm;
 class TControl;
 
 namespace Hints {
@@ -22,15 +21,11 @@ inline constexpr int HintHidePauseMs = 2500;
 // Below the pointer by about the height of the arrow cursor.
 inline constexpr int CursorHeight = 20;
 
-// The pointer moved to x, y of a top-level form's client area.
-void MouseMoved(TForm* form, int x, int y);
-// A press or a key: the hint goes, and none shows until the pointer moves on.
-void Cancel();
+// A control has a hint: the application object alive now watches its input
+// for hints from then on (once), and its hints go with it.
+void Watch();
 // A control is going: a hint pending or shown for it goes too.
 void ControlGone(const TControl* control);
-
-// The application object is going: its timer and any hint window go first.
-void ApplicationGone();
 
 // For tests: the hint window while one shows (null otherwise) and its text.
 TNativeWindow* Window();
