@@ -1,5 +1,10 @@
 #include "bitset/BitSet_U.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/AboutTestSupport.h"
 
 namespace {
@@ -180,4 +185,55 @@ TEST_F(BitSetTest, StartsAt255)
     Start(1920, 1080);
     EXPECT_EQ(BitSetValue, 255);
     EXPECT_EQ(Hex(Picture(PulseCentre(7), 67)), Hex(Red));
+}
+
+namespace {
+
+// The dark pixels of a picture inside an area (ink on a white ground), cut to
+// their bounding box, one string a row.
+std::vector<std::string> Ink(const std::function<std::uint32_t(int, int)>& pixel, const TRect& area)
+{
+    TRect box{area.Right, area.Bottom, area.Left, area.Top};
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            if ((pixel(x, y) & 0xFFFFFF) != White)
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+    std::vector<std::string> rows;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        std::string row;
+        for (int x = box.Left; x < box.Right; ++x)
+            row += Hex(pixel(x, y)) + " ";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+// The header's caption holds "&&": it shows one ampersand, with no underline
+// under the letter after it, drawn as the plain text with one "&" is drawn.
+TEST_F(BitSetTest, TheHeadersDoubleAmpersandShowsAsOneWithoutUnderline)
+{
+    auto* header = dynamic_cast<TControl*>(AboutWindow->FindComponent("Panel90"));
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->Caption().find("&&"), std::string::npos);
+    const TRect r = header->RectInForm();
+    // Above the black rule along the header's bottom.
+    const TRect text{r.Left, r.Top, r.Right, r.Bottom - 2};
+    const std::vector<std::string> shown = Ink([&](int x, int y) { return ScreenPixel(x, y); }, text);
+
+    auto drawn = [&](const std::string& caption) {
+        TPixelBuffer buffer(text.Width(), text.Height(), White);
+        TCanvas canvas(&buffer, {0, 0}, TRect{0, 0, text.Width(), text.Height()});
+        canvas.Font = header->Font();
+        canvas.Brush.Style = TBrushStyle::Clear;
+        canvas.TextOut(0, 0, caption);
+        return Ink([&](int x, int y) { return buffer.Pixel(x, y); }, {0, 0, text.Width(), text.Height()});
+    };
+    const std::vector<std::string> single = drawn("This is KOOL!  Bits & Bytes is all computers know!");
+    ASSERT_FALSE(single.empty());
+    ASSERT_NE(drawn("This is KOOL!  Bits && Bytes is all computers know!"), single) << "the test tells one from two";
+    EXPECT_EQ(shown.size(), single.size()) << "rows of ink: an underline adds rows below the text";
+    EXPECT_EQ(shown.empty() ? 0 : shown[0].size() / 7, single[0].size() / 7) << "width of the ink in pixels";
+    EXPECT_TRUE(shown == single) << "the header draws the text with one ampersand";
 }

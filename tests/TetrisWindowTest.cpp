@@ -2,6 +2,8 @@
 // timer, keys, buttons and close, headless and top level.
 #include "tests/TetrisTestSupport.h"
 
+#include "platform/vcl/Hints.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win32/User.h"
 
 namespace {
@@ -93,6 +95,44 @@ TEST_F(TetrisTest, IncrementalPaintsPresentOnlyTheChangedCellsAndThePreview)
     EXPECT_EQ(got, expected);
     EXPECT_EQ(HexRgb(Pixel(150, 6)), HexRgb(kNavy)) << "row 1 left";
     EXPECT_EQ(HexRgb(Pixel(155, 25)), HexRgb(kRed)) << "row 2 entered";
+}
+
+// Reset after blocks scattered over the glass, none touching another: far more
+// separate drawn cells than the form keeps apart, and every one reaches the
+// screen.
+TEST_F(TetrisTest, AResetAfterScatteredBlocksShowsTheWholeGlassEmpty)
+{
+    int scattered = 0;
+    for (int r = 1; r <= GlassRows; r += 2)
+        for (int c = 1 + (r / 2) % 2; c <= GlassCols; c += 2) {
+            GlassCell(Glass, r, c) = static_cast<std::uint8_t>(1 + (r + c) % 7);
+            ++scattered;
+        }
+    ASSERT_GT(scattered, 100);
+    Game->FFullRepaint = false;
+    Game->FormPaint(Game);
+    Game->FFullRepaint = true;
+    App->ProcessMessages();
+    for (int r = 1; r <= GlassRows; ++r)
+        for (int c = 1; c <= GlassCols; ++c) {
+            const std::uint8_t value = GlassCell(Glass, r, c);
+            ASSERT_EQ(HexRgb(Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6)),
+                      HexRgb(ColorToPixel(CellColors[value])))
+                << "cell " << r << "," << c << " on the screen";
+        }
+
+    Game->SpeedButton5->Click();
+    Game->SpeedButton7->Click(); // Reset
+    App->ProcessMessages();
+    ASSERT_EQ(GlassPicture(), "");
+    int wrong = 0;
+    TPoint first{-1, -1};
+    for (int y = kGlassArea.Top; y < kGlassArea.Bottom; ++y)
+        for (int x = kGlassArea.Left; x < kGlassArea.Right; ++x)
+            if ((Pixel(x, y) & 0xFFFFFF) != kNavy && wrong++ == 0)
+                first = {x, y};
+    EXPECT_EQ(wrong, 0) << "glass pixels on the screen that are not navy, the first at " << first.X << "," << first.Y
+                        << ": " << HexRgb(Pixel(first.X, first.Y));
 }
 
 TEST_F(TetrisTest, AfterTheGameOverMessageTheWholeGlassIsDrawnAgain)
@@ -311,6 +351,157 @@ TEST_F(TetrisTest, BusyFlagsDropATickOrAKeyThatComesMeanwhile)
     Game->FormKeyDown(Game, key, 0);
     EXPECT_EQ(GlassPicture(), "1:5 6 7 8");
     EXPECT_FALSE(Game->FKeyBusy);
+}
+
+// The game's canvas fails at its next drawing, once, as a window whose drawing
+// runs out of resources would; the canvas is as it was when the scope ends.
+class TFailNextDrawing {
+public:
+    explicit TFailNextDrawing(TCanvas& canvas) : m_Canvas(canvas), m_Saved(canvas.OnDrawn)
+    {
+        canvas.OnDrawn = [this](const TRect& r) {
+            if (!m_Failed) {
+                m_Failed = true;
+                throw Exception("The drawing failed");
+            }
+            if (m_Saved)
+                m_Saved(r);
+        };
+    }
+    ~TFailNextDrawing() { m_Canvas.OnDrawn = m_Saved; }
+    TFailNextDrawing(const TFailNextDrawing&) = delete;
+    TFailNextDrawing& operator=(const TFailNextDrawing&) = delete;
+    bool Failed() const { return m_Failed; }
+
+private:
+    TCanvas& m_Canvas;
+    std::function<void(const TRect&)> m_Saved;
+    bool m_Failed = false;
+};
+
+TEST_F(TetrisTest, AFailureInATickAKeyOrAButtonIsShownAndTheGamePlaysOn)
+{
+    Game->FNextKind = 6; // the square
+    Game->FNextColor = 2;
+    Game->SpeedButton5->Click();
+    Advance(550);
+    ASSERT_EQ(GlassPicture(), "1:6 7 | 2:6 7");
+
+    // A fall step whose drawing fails, fired by the loop.
+    {
+        TFailNextDrawing fail(Game->Canvas());
+        Advance(550);
+        ASSERT_TRUE(fail.Failed());
+    }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+    EXPECT_EQ(GlassPicture(), "2:6 7 | 3:6 7") << "the rules moved the figure before drawing it";
+    Advance(550);
+    EXPECT_EQ(GlassPicture(), "3:6 7 | 4:6 7") << "the next tick moves the figure";
+
+    // A key whose drawing fails, delivered by the loop.
+    App->ClearShownMessages();
+    auto pressLeft = [&] {
+        TNativeEvent key;
+        key.Type = TNativeEvent::Kind::KeyDown;
+        key.Window = Game->NativeWindow();
+        key.Key = VK_LEFT;
+        Backend->Push(key);
+        App->ProcessMessages();
+    };
+    {
+        TFailNextDrawing fail(Game->Canvas());
+        pressLeft();
+        ASSERT_TRUE(fail.Failed());
+    }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+    EXPECT_EQ(GlassPicture(), "3:5 6 | 4:5 6");
+    pressLeft();
+    EXPECT_EQ(GlassPicture(), "3:4 5 | 4:4 5") << "the next key moves the figure";
+
+    // A move button whose command fails: the timer that it stopped runs again.
+    App->ClearShownMessages();
+    {
+        TFailNextDrawing fail(Game->Canvas());
+        const TRect r = Game->SpeedButton3->RectInForm();
+        for (auto kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
+            TNativeEvent e;
+            e.Type = kind;
+            e.Window = Game->NativeWindow();
+            e.X = r.Left + r.Width() / 2;
+            e.Y = r.Top + r.Height() / 2;
+            Backend->Push(e);
+        }
+        App->ProcessMessages();
+        ASSERT_TRUE(fail.Failed());
+    }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+    EXPECT_EQ(GlassPicture(), "3:5 6 | 4:5 6");
+    EXPECT_TRUE(Game->Timer1->Enabled());
+    Advance(550);
+    EXPECT_EQ(GlassPicture(), "4:5 6 | 5:5 6") << "the figure falls on";
+
+    // The window's own paint is a full one again: the whole glass shows as it is.
+    Game->Invalidate();
+    App->ProcessMessages();
+    for (int r = 1; r <= GlassRows; ++r)
+        for (int c = 1; c <= GlassCols; ++c) {
+            const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6);
+            ASSERT_EQ(HexRgb(inside), HexRgb(GlassCell(Glass, r, c) ? kRed : kNavy)) << "cell " << r << "," << c;
+        }
+}
+
+// From one button to the next, with the game's timer running: the first hint
+// after the hint pause, each next one after the short pause, and the full
+// pause again once the pointer was off the buttons for longer than the hide
+// pause. Also when the backend's pointer position lags behind the moves, as
+// SDL's global position does for a warped pointer.
+TEST_F(TetrisTest, OnceAHintShowedTheNextButtonsHintFollowsAfterTheShortPause)
+{
+    Game->SpeedButton5->Click();
+    struct Step {
+        const char* Where;
+        TPoint At;   // in the game window
+        int PauseMs; // until the hint shows; 0: none shows
+        int AfterMs; // rest on after it
+        const char* Hint;
+    };
+    const Step steps[] = {
+        {"left arrow", {20, 166}, Hints::HintPauseMs, 0, "Move left"},
+        {"down arrow", {41, 188}, Hints::HintShortPauseMs, 0, "Put"},
+        {"Pause", {40, 85}, Hints::HintShortPauseMs, 0, "Pause game"},
+        {"the glass, for the hide pause", {200, 150}, 0, Hints::HintHidePauseMs, ""},
+        {"left arrow again", {20, 166}, Hints::HintShortPauseMs, 0, "Move left"},
+        {"the glass, for longer than the hide pause", {200, 150}, 0, Hints::HintHidePauseMs + 1, ""},
+        {"Reset", {40, 108}, Hints::HintPauseMs, 0, "Reset game"},
+        {"off again", {200, 150}, 0, Hints::HintHidePauseMs + 1, ""},
+    };
+    for (const bool lagging : {false, true}) {
+        const char* how = lagging ? "lagging pointer position: " : "";
+        Backend->CursorFollowsEvents = !lagging;
+        for (const Step& step : steps) {
+            const TPoint screen = Game->ClientToScreen(step.At);
+            TNativeEvent move;
+            move.Type = TNativeEvent::Kind::MouseMove;
+            move.Window = Game->NativeWindow();
+            move.X = step.At.X;
+            move.Y = step.At.Y;
+            Backend->Push(move);
+            App->ProcessMessages();
+            if (step.PauseMs > 0) {
+                Advance(step.PauseMs - 1);
+                EXPECT_EQ(Hints::Text(), "") << how << step.Where << ": not before the pause";
+                Advance(1);
+                EXPECT_EQ(Hints::Text(), step.Hint) << how << step.Where;
+                ASSERT_NE(Hints::Window(), nullptr) << how << step.Where;
+                EXPECT_EQ(Hints::Window()->Bounds().Left, screen.X) << how << step.Where << ": below the pointer";
+            } else {
+                EXPECT_EQ(Hints::Window(), nullptr) << how << step.Where;
+            }
+            Advance(step.AfterMs);
+        }
+    }
+    EXPECT_TRUE(Game->Timer1->Enabled());
+    EXPECT_TRUE(App->ShownMessages().empty());
 }
 
 TEST_F(TetrisTest, CloseSavesThePlacementAndFreesTheWindow)

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/vcl/Handlers.h"
+#include "platform/vcl/ScopeExit.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TemporaryChange.h"
 #include "platform/win32/User.h"
 #include "settings/Ini_U.h"
 
@@ -169,7 +171,8 @@ void TTetrisWindow::Timer1Timer(TObject*)
     // meanwhile is dropped.
     if (FTickBusy)
         return;
-    FTickBusy = true;
+    // Cleared when the tick ends, also when it fails: the game goes on.
+    const TTemporaryChange<bool> busy(FTickBusy, true);
     // The labels show the values as of the start of the tick.
     int shown = 0;
     if (!TryStrToInt(Label3->Caption(), shown) || shown != FLevel)
@@ -177,14 +180,13 @@ void TTetrisWindow::Timer1Timer(TObject*)
     if (!TryStrToInt(Label4->Caption(), shown) || shown != FScore)
         Label4->SetCaption(IntToStr(FScore));
     GameTick();
-    FTickBusy = false;
 }
 
 void TTetrisWindow::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState)
 {
     if (FKeyBusy)
         return;
-    FKeyBusy = true;
+    const TTemporaryChange<bool> busy(FKeyBusy, true);
     // Keys act whenever a figure falls, whatever the timer and the buttons say.
     if (FFalling) {
         switch (Key) {
@@ -196,41 +198,41 @@ void TTetrisWindow::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState)
         default: break;
         }
     }
-    FKeyBusy = false;
 }
 
 // A button command runs with the timer stopped; enabling it again restarts the
-// interval, so the figure falls one full interval after each click.
+// interval, so the figure falls one full interval after each click. The timer
+// is enabled again also when the command fails, so the game goes on.
 void TTetrisWindow::SpeedButton1Click(TObject*)
 {
     Timer1->SetEnabled(false);
+    const TScopeExit enable([this] { Timer1->SetEnabled(true); });
     if (FFalling)
         MoveFigureLeft();
-    Timer1->SetEnabled(true);
 }
 
 void TTetrisWindow::SpeedButton2Click(TObject*)
 {
     Timer1->SetEnabled(false);
+    const TScopeExit enable([this] { Timer1->SetEnabled(true); });
     if (FFalling)
         TurnFigure();
-    Timer1->SetEnabled(true);
 }
 
 void TTetrisWindow::SpeedButton3Click(TObject*)
 {
     Timer1->SetEnabled(false);
+    const TScopeExit enable([this] { Timer1->SetEnabled(true); });
     if (FFalling)
         MoveFigureRight();
-    Timer1->SetEnabled(true);
 }
 
 void TTetrisWindow::SpeedButton4Click(TObject*)
 {
     Timer1->SetEnabled(false);
+    const TScopeExit enable([this] { Timer1->SetEnabled(true); });
     if (FFalling)
         DropFigure();
-    Timer1->SetEnabled(true);
 }
 
 void TTetrisWindow::SetMoveButtons(bool enabled)
@@ -262,8 +264,8 @@ void TTetrisWindow::SpeedButton6Click(TObject*)
 void TTetrisWindow::SpeedButton7Click(TObject*)
 {
     Timer1->SetEnabled(false);
+    const TScopeExit enable([this] { Timer1->SetEnabled(true); });
     ClearGame();
-    Timer1->SetEnabled(true);
 }
 
 void TTetrisWindow::SpeedButton8Click(TObject*) { Close(); }
@@ -300,8 +302,10 @@ void TTetrisWindow::FormPaint(TObject*)
 void TTetrisWindow::IncrementalRepaint()
 {
     FFullRepaint = false;
+    // Every other paint (the paint cycle's) is a full one, also after a
+    // failed drawing here.
+    const TScopeExit full([this] { FFullRepaint = true; });
     FormPaint(this);
-    FFullRepaint = true;
 }
 
 // --- The rules ---------------------------------------------------------------------------

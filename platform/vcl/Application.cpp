@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormWindows.h"
-#include "platform/vcl/Hints.h"
-#include "platform/vcl/Menus.h"
+#include "platform/vcl/InputGrab.h"
+#include "platform/vcl/Timer.h"
 #include "platform/win32/MMSystem.h"
 
 TApplication* Application = nullptr;
@@ -42,7 +41,6 @@ TApplication::~TApplication()
     while (ComponentCount() > 0)
         Free(Components(ComponentCount() - 1));
     if (Application == this) {
-        Hints::ApplicationGone();
         UnregisterFormWindows();
         Application = nullptr;
     }
@@ -73,19 +71,26 @@ void TApplication::Dispatch(const TNativeEvent& event)
             Terminate();
         return;
     }
-    // An open popup menu takes the mouse and the keyboard before any window.
-    if (TPopupMenu::RouteEvent(event))
-        return;
-    using K = TNativeEvent::Kind;
-    const bool input = event.Type != K::Expose;
-    for (TForm* form : m_TopLevel)
-        if (form->NativeWindow() == event.Window) {
-            // While a modal box shows, the other windows get no input.
-            if (m_ModalForm && form != m_ModalForm && input)
+    // A grab that fails keeps the event, as if it had taken it.
+    bool taken = !m_Grabs.empty();
+    if (taken) {
+        TInputGrab* grab = m_Grabs.back();
+        SafeCall([&] { taken = grab->HandleEvent(event); });
+    }
+    TForm* handled = nullptr;
+    if (!taken)
+        for (TForm* form : m_TopLevel)
+            if (form->NativeWindow() == event.Window) {
+                SafeCall([&] { form->HandleEvent(event); }, form);
+                // A form freed by its handler is no longer one to tell about.
+                if (std::find(m_TopLevel.begin(), m_TopLevel.end(), form) != m_TopLevel.end())
+                    handled = form;
                 break;
-            SafeCall([&] { form->HandleEvent(event); }, form);
-            break;
-        }
+            }
+    const std::vector<TInputObserver*> observers = m_Observers;
+    for (TInputObserver* o : observers)
+        if (std::find(m_Observers.begin(), m_Observers.end(), o) != m_Observers.end())
+            SafeCall([&] { o->EventHandled(event, handled); });
 }
 
 void TApplication::HandleMessage()
@@ -145,9 +150,11 @@ void TApplication::FlushReleases()
 
 void TApplication::PaintAll()
 {
+    // A control whose painting fails is shown like a failed handler, and the
+    // other windows still paint.
     std::vector<TForm*> forms = m_TopLevel;
     for (TForm* f : forms)
-        f->PaintPending();
+        SafeCall([&] { f->PaintPending(); });
 }
 
 void TApplication::RegisterTopLevel(TForm* form)
@@ -159,6 +166,28 @@ void TApplication::RegisterTopLevel(TForm* form)
 void TApplication::UnregisterTopLevel(TForm* form)
 {
     m_TopLevel.erase(std::remove(m_TopLevel.begin(), m_TopLevel.end(), form), m_TopLevel.end());
+}
+
+void TApplication::PushGrab(TInputGrab* grab)
+{
+    RemoveGrab(grab);
+    m_Grabs.push_back(grab);
+}
+
+void TApplication::RemoveGrab(TInputGrab* grab)
+{
+    m_Grabs.erase(std::remove(m_Grabs.begin(), m_Grabs.end(), grab), m_Grabs.end());
+}
+
+void TApplication::AddObserver(TInputObserver* observer)
+{
+    if (std::find(m_Observers.begin(), m_Observers.end(), observer) == m_Observers.end())
+        m_Observers.push_back(observer);
+}
+
+void TApplication::RemoveObserver(TInputObserver* observer)
+{
+    m_Observers.erase(std::remove(m_Observers.begin(), m_Observers.end(), observer), m_Observers.end());
 }
 
 void TApplication::RegisterTimer(TTimer* timer) { m_Timers.push_back(timer); }

@@ -158,6 +158,29 @@ void TControl::RequestParentRealign()
         m_Parent->Realign();
 }
 
+void TControl::SetHint(const std::string& hint)
+{
+    m_Hint = hint;
+    if (!m_Hint.empty())
+        Hints::Watch();
+}
+
+namespace {
+TControl::TPopupOpener g_PopupOpener = nullptr;
+} // namespace
+
+void TControl::SetPopupOpener(TPopupOpener opener) { g_PopupOpener = opener; }
+
+bool TControl::ContextPopup(TPoint screen)
+{
+    for (TControl* c = this; c; c = c->m_Parent)
+        if (c->m_PopupMenu && g_PopupOpener) {
+            g_PopupOpener(*c->m_PopupMenu, *c, screen);
+            return true;
+        }
+    return false;
+}
+
 bool TControl::HintShown() const
 {
     const TControl* c = this;

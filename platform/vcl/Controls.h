@@ -71,7 +71,7 @@ public:
     const std::string& Caption() const { return m_Caption; }
     void SetCaption(const std::string& caption);
     const std::string& Hint() const { return m_Hint; }
-    void SetHint(const std::string& hint) { m_Hint = hint; }
+    void SetHint(const std::string& hint);
     // Whether the hint shows as a tooltip (Hints.h): the control's own
     // ShowHint, or its parent's while ParentShowHint. Setting ShowHint ends
     // ParentShowHint.
@@ -88,6 +88,14 @@ public:
     void SetCursor(TCursor cursor) { m_Cursor = cursor; }
     TPopupMenu* PopupMenu() const { return m_PopupMenu; }
     void SetPopupMenu(TPopupMenu* menu) { m_PopupMenu = menu; }
+    // Windows asks for the context menu when the right button goes up on a
+    // control: the popup menu of the control, or of its nearest parent with
+    // one, opens at the screen point. False when none has one.
+    bool ContextPopup(TPoint screen);
+    // How a popup menu opens for the control that was clicked; the menus
+    // install it (Menus.cpp), so that controls need not know them.
+    using TPopupOpener = void (*)(TPopupMenu& menu, TControl& control, TPoint screen);
+    static void SetPopupOpener(TPopupOpener opener);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

@@ -5,7 +5,10 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGrab.h"
+#include "platform/vcl/ScopeExit.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TemporaryChange.h"
 #include "platform/vcl/TextLayout.h"
 
 namespace {
@@ -83,6 +86,19 @@ TNativeWindow* ShownWindow(TForm* form)
     return form && form->Visible() ? form->NativeWindow() : nullptr;
 }
 
+// While a box shows, the other windows get no input; they still paint.
+class TModalGrab final : public TInputGrab {
+public:
+    explicit TModalGrab(const TNativeWindow* box) : m_Box(box) {}
+    bool HandleEvent(const TNativeEvent& e) override
+    {
+        return e.Window != m_Box && e.Type != TNativeEvent::Kind::Expose;
+    }
+
+private:
+    const TNativeWindow* m_Box;
+};
+
 } // namespace
 
 TForm* TApplication::TopLevelFormOf(TComponent* component)
@@ -119,18 +135,17 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     TNativeWindow* owner = ShownWindow(raiserLives ? m_Raiser : nullptr);
     if (!owner)
         owner = ShownWindow(m_MainForm);
-    ++m_ModalDepth;
-    {
-        TMessageForm box(text, caption);
-        box.Handle();
-        box.NativeWindow()->SetModalOwner(owner);
-        box.Show();
-        m_ModalForm = &box;
-        while (!box.Done()) {
-            m_Backend->ModalTurn(box.NativeWindow(), box.OkButtonCentre());
-            HandleMessage();
-        }
-        m_ModalForm = nullptr;
+    // The depth and the grab go back when the box goes, also when its loop fails.
+    const TTemporaryChange<int> depth(m_ModalDepth, m_ModalDepth + 1);
+    TMessageForm box(text, caption);
+    box.Handle();
+    box.NativeWindow()->SetModalOwner(owner);
+    box.Show();
+    TModalGrab grab(box.NativeWindow());
+    PushGrab(&grab);
+    const TScopeExit release([&] { RemoveGrab(&grab); });
+    while (!box.Done()) {
+        m_Backend->ModalTurn(box.NativeWindow(), box.OkButtonCentre());
+        HandleMessage();
     }
-    --m_ModalDepth;
 }

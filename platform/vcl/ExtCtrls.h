@@ -1,6 +1,9 @@
 #pragma once
-// Panels, pictures, timers and notebooks.
+// Panels, pictures, timers and notebooks. The timer has a file of its own
+// beside the loop that runs it; units that use one find it here, as in the
+// class library.
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Timer.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
@@ -61,35 +64,6 @@ private:
     bool m_Center = false;
     bool m_Transparent = false;
     bool m_AutoSize = false;
-};
-
-// A form timer: fires OnTimer every Interval milliseconds while enabled.
-// Enabling restarts the interval; a late timer fires once, not repeatedly.
-class TTimer : public TComponent {
-public:
-    explicit TTimer(TComponent* owner);
-    ~TTimer() override;
-    const char* ClassName() const override { return "TTimer"; }
-
-    bool Enabled() const { return m_Enabled; }
-    void SetEnabled(bool enabled);
-    unsigned Interval() const { return m_Interval; }
-    void SetInterval(unsigned interval);
-    TNotifyEvent OnTimer;
-
-    // The message loop's side.
-    std::int64_t Due() const { return m_Due; }
-    void Fire(std::int64_t now);
-    // A timer made before the application object runs from when the
-    // application is made: its interval counts from then.
-    static void AdoptWaitingTimers();
-
-private:
-    void Restart();
-
-    bool m_Enabled = true;
-    unsigned m_Interval = 1000;
-    std::int64_t m_Due = 0;
 };
 
 // One page of a notebook.

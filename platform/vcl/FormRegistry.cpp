@@ -37,6 +37,7 @@ void EnsureRegistered()
     RegisterFormsClasses();
     RegisterStdCtrlsClasses();
     RegisterExtCtrlsClasses();
+    RegisterTimerClasses();
     RegisterButtonsClasses();
     RegisterBevelClasses();
     RegisterPlusMemoClasses();

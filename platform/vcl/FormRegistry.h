@@ -70,6 +70,7 @@ void RegisterControlsClasses();
 void RegisterFormsClasses();
 void RegisterStdCtrlsClasses();
 void RegisterExtCtrlsClasses();
+void RegisterTimerClasses();
 void RegisterButtonsClasses();
 void RegisterBevelClasses();
 void RegisterPlusMemoClasses();

@@ -1,5 +1,5 @@
-// Forms: life cycle, placement, the paint cycle and the input dispatch of a
-// top-level or docked form.
+// Forms: life cycle, placement and the paint cycle of a top-level or docked
+// form. Its input dispatch is in FormInput.cpp.
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -7,9 +7,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormRegistry.h"
-#include "platform/vcl/Hints.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TemporaryChange.h"
 
 // --- TForm: life cycle ---------------------------------------------------------
 
@@ -174,10 +173,11 @@ HWND TForm::Handle()
 void TForm::SetVisible(bool visible)
 {
     bool was = Visible();
-    // A top-level form tells its docked forms only once its window shows.
-    m_InSetVisible = IsTopLevel();
-    TControl::SetVisible(visible);
-    m_InSetVisible = false;
+    {
+        // A top-level form tells its docked forms only once its window shows.
+        const TTemporaryChange<bool> inSetVisible(m_InSetVisible, IsTopLevel());
+        TControl::SetVisible(visible);
+    }
     if (!IsTopLevel())
         return;
     if (m_Created) {
@@ -370,9 +370,8 @@ void TForm::Paint(TCanvas& canvas)
         // OnPaint draws on the form's canvas, clipped as this paint is.
         TCanvas& formCanvas = Canvas();
         formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
-        m_InOnPaint = true;
+        const TTemporaryChange<bool> inOnPaint(m_InOnPaint, true);
         Application->SafeCall([&] { OnPaint(this); });
-        m_InOnPaint = false;
     }
 }
 
@@ -443,7 +442,8 @@ void TForm::PaintPending()
         return;
     if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
         return;
-    m_Painting = true;
+    // Cleared also when a control's painting fails, so the next turn paints.
+    const TTemporaryChange<bool> painting(m_Painting, true);
     m_PaintStack.clear();
     std::vector<TRect> rects;
     rects.swap(m_Dirty);
@@ -458,172 +458,7 @@ void TForm::PaintPending()
             rects.push_back(d);
     }
     m_DrawnOutsidePaint.clear();
-    m_Painting = false;
     for (const TRect& r : rects)
         m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
     m_Native->Present(m_Frame, rects);
-}
-
-// --- TForm: input ------------------------------------------------------------------
-
-void TForm::ControlDestroyed(TControl* control)
-{
-    if (m_Capture == control) {
-        m_Capture = nullptr;
-        if (m_Native)
-            m_Native->SetCapture(false);
-    }
-    if (m_ClickTarget == control)
-        m_ClickTarget = nullptr;
-    if (m_UpTarget == control)
-        m_UpTarget = nullptr;
-}
-
-void TForm::ReleaseMouseCapture()
-{
-    m_Capture = nullptr;
-    m_ClickTarget = nullptr;
-    if (m_Native)
-        m_Native->SetCapture(false);
-}
-
-void TForm::BeginSystemMove()
-{
-    if (m_Native)
-        m_Native->BeginSystemMove();
-}
-
-namespace {
-
-TShiftState ButtonState(TMouseButton b)
-{
-    return b == TMouseButton::mbLeft ? ssLeft : b == TMouseButton::mbRight ? ssRight : ssMiddle;
-}
-
-TPoint ToLocal(TControl* control, int x, int y)
-{
-    TRect r = control->RectInForm();
-    return {x - r.Left, y - r.Top};
-}
-
-TCursor EffectiveCursor(TControl* c)
-{
-    for (; c; c = c->Parent())
-        if (c->Cursor() != TCursor::crDefault)
-            return c->Cursor();
-    return TCursor::crDefault;
-}
-
-} // namespace
-
-void TForm::HandleEvent(const TNativeEvent& e)
-{
-    using K = TNativeEvent::Kind;
-    switch (e.Type) {
-    case K::MouseDown: {
-        Hints::Cancel();
-        TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
-        m_Capture = target;
-        if (m_Native)
-            m_Native->SetCapture(true);
-        TPoint p = ToLocal(target, e.X, e.Y);
-        bool dbl = e.Clicks == 2;
-        m_ClickTarget = (e.Button == TMouseButton::mbLeft && !dbl && !target->ClicksOnRelease()) ? target : nullptr;
-        TShiftState shift = e.Shift | ButtonState(e.Button) | (dbl ? ssDouble : 0);
-        target->DispatchMouseDown(e.Button, shift, p.X, p.Y);
-        if (dbl && e.Button == TMouseButton::mbLeft && m_Capture == target)
-            target->DispatchDblClick();
-        break;
-    }
-    case K::MouseUp: {
-        TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
-        TPoint p = ToLocal(target, e.X, e.Y);
-        bool click = e.Button == TMouseButton::mbLeft && m_ClickTarget == target && target->ClientRect().Contains(p.X, p.Y);
-        m_ClickTarget = nullptr;
-        m_Capture = nullptr;
-        if (m_Native)
-            m_Native->SetCapture(false);
-        // The class library reports the click before the release. The click may
-        // free the control; ControlDestroyed then clears m_UpTarget.
-        m_UpTarget = target;
-        if (click)
-            target->DispatchClick();
-        if (m_UpTarget)
-            m_UpTarget->DispatchMouseUp(e.Button, e.Shift, p.X, p.Y);
-        TControl* released = m_UpTarget;
-        m_UpTarget = nullptr;
-        // Windows asks for the context menu when the right button goes up, after
-        // the release was reported: the popup menu of the control, or of its
-        // nearest parent with one, opens at the pointer.
-        if (released && e.Button == TMouseButton::mbRight)
-            TPopupMenu::ContextPopup(released, ClientToScreen({e.X, e.Y}));
-        break;
-    }
-    case K::MouseMove: {
-        TControl* target = m_Capture ? m_Capture : ControlAtPos(e.X, e.Y);
-        TCursor cursor = EffectiveCursor(ControlAtPos(e.X, e.Y));
-        if (cursor != m_ShownCursor && m_Native) {
-            m_ShownCursor = cursor;
-            m_Native->SetCursor(cursor);
-        }
-        TPoint p = ToLocal(target, e.X, e.Y);
-        target->DispatchMouseMove(e.Shift, p.X, p.Y);
-        if (!m_Capture)
-            Hints::MouseMoved(this, e.X, e.Y);
-        break;
-    }
-    case K::MouseWheel: {
-        for (TControl* c = ControlAtPos(e.X, e.Y); c; c = c->Parent()) {
-            TPoint p = ToLocal(c, e.X, e.Y);
-            if (c->MouseWheel(e.WheelDelta, p.X, p.Y))
-                break;
-        }
-        break;
-    }
-    case K::KeyDown:
-    case K::KeyUp:
-    case K::Char:
-        if (e.Type == K::KeyDown)
-            Hints::Cancel();
-        DeliverKey(e);
-        break;
-    case K::Close:
-        Close();
-        break;
-    case K::Expose:
-        InvalidateRect(ClientRect());
-        break;
-    case K::Moved:
-        // The window is already there: only the form's record of it follows.
-        m_Left = e.X;
-        m_Top = e.Y;
-        break;
-    default:
-        break;
-    }
-}
-
-void TForm::DeliverKey(const TNativeEvent& e)
-{
-    // Only the form sees keys: with key preview it gets them first, and no
-    // control of ours takes the keyboard focus.
-    using K = TNativeEvent::Kind;
-    if (e.Type == K::KeyDown) {
-        std::uint16_t key = e.Key;
-        if (OnKeyDown)
-            OnKeyDown(this, key, e.Shift);
-        // Alt with a letter or digit is a dialog character: the control whose
-        // caption carries that accelerator acts.
-        const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-        if (letter && (e.Shift & ssAlt) && !(e.Shift & ssCtrl))
-            DialogChar(static_cast<char32_t>(key >= 'A' && key <= 'Z' ? key + 32 : key));
-    } else if (e.Type == K::KeyUp) {
-        std::uint16_t key = e.Key;
-        if (OnKeyUp)
-            OnKeyUp(this, key, e.Shift);
-    } else {
-        char key = static_cast<char>(UnicodeToAnsi(e.CodePoint));
-        if (OnKeyPress)
-            OnKeyPress(this, key);
-    }
 }

@@ -11,6 +11,8 @@
 
 class TTimer;
 class TSoundSink;
+class TInputGrab;
+class TInputObserver;
 struct THandler;
 using THandlerTable = std::map<std::string, THandler>;
 
@@ -248,6 +250,15 @@ public:
         }
     }
 
+    // --- Input: grabs and observers (InputGrab.h) ---
+    // Each event goes to the top grab first; one it leaves goes to the form
+    // of its window. Every observer sees each event after that. A grab or an
+    // observer may come or go while an event is handled.
+    void PushGrab(TInputGrab* grab);
+    void RemoveGrab(TInputGrab* grab);
+    void AddObserver(TInputObserver* observer);
+    void RemoveObserver(TInputObserver* observer);
+
     TBackend& Backend() { return *m_Backend; }
     std::int64_t Now() { return m_Backend->NowMs(); }
 
@@ -285,7 +296,8 @@ private:
     TForm* m_Raiser = nullptr; // top-level form of the handler running now (SafeCall's source)
     std::vector<std::string> m_ShownMessages;
     int m_ModalDepth = 0;
-    TForm* m_ModalForm = nullptr;
+    std::vector<TInputGrab*> m_Grabs;         // the top one last
+    std::vector<TInputObserver*> m_Observers;
 };
 
 extern TApplication* Application;

@@ -60,8 +60,9 @@ bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
     if (!m_Queue.empty()) {
         event = m_Queue.front();
         m_Queue.pop_front();
-        if (event.Type == TNativeEvent::Kind::MouseMove || event.Type == TNativeEvent::Kind::MouseDown ||
-            event.Type == TNativeEvent::Kind::MouseUp) {
+        if (CursorFollowsEvents && (event.Type == TNativeEvent::Kind::MouseMove ||
+                                    event.Type == TNativeEvent::Kind::MouseDown ||
+                                    event.Type == TNativeEvent::Kind::MouseUp)) {
             // Events are in the window's client coordinates; the pointer is on
             // the screen. A queued event may name a window that is gone.
             auto live = std::find(m_Windows.begin(), m_Windows.end(), event.Window);

@@ -60,6 +60,10 @@ public:
     void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
     // Where CursorPos says the pointer is, in screen coordinates.
     void SetCursorPos(TPoint p) { m_Cursor = p; }
+    // Mouse events move the pointer that CursorPos reports, unless this is
+    // false: then it lags behind them, as SDL's global position does for a
+    // warped pointer, and stays where SetCursorPos put it.
+    bool CursorFollowsEvents = true;
     // A press pushed with Clicks = 0 is counted as the platform counts it, by
     // the manual clock at the moment it is handled.
     void Push(const TNativeEvent& event) { m_Queue.push_back(event); }

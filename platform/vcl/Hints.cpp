@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGrab.h"
+#include "platform/vcl/Timer.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ private:
 };
 
 struct THintState {
-    std::unique_ptr<TTimer> Timer;       // of the application object alive now
+    TTimer* Timer = nullptr;             // the controller's, while there is one
     TControl* Control = nullptr;         // whose hint is pending or shown
     TControl* Last = nullptr;            // the control the pointer was last over
     TForm* Form = nullptr;
@@ -91,6 +92,10 @@ struct THintState {
     std::unique_ptr<THintWindow> Window;
     std::string Text;
     std::int64_t ShownSince = 0;         // when the window showed
+    bool Active = false;                 // a hint has shown: the next one takes the short pause
+    std::int64_t OffSince = -1;          // when the pointer went off every control with a hint
+    TPoint EventPointer;                 // the pointer as the last move reported it (screen)
+    TPoint CursorAtEvent;                // the backend's pointer position at that move
 };
 
 THintState& State()
@@ -108,17 +113,37 @@ void HideWindow()
 
 void TimerFired();
 
-// The state's timer, made again for each application object.
-TTimer& Timer()
-{
-    THintState& s = State();
-    if (!s.Timer) {
-        s.Timer = std::make_unique<TTimer>(nullptr);
-        s.Timer->SetEnabled(false);
-        s.Timer->OnTimer = [](TObject*) { TimerFired(); };
+// Watches the input of one application object for hints: it owns the timer
+// of the pauses, and with it goes every hint of that application.
+class THintController final : public TComponent, public TInputObserver {
+public:
+    explicit THintController(TApplication* app) : TComponent(app)
+    {
+        State() = THintState{};
+        auto* timer = new TTimer(this);
+        timer->SetEnabled(false);
+        timer->OnTimer = [](TObject*) { TimerFired(); };
+        State().Timer = timer;
+        app->AddObserver(this);
     }
-    return *s.Timer;
-}
+    ~THintController() override
+    {
+        if (auto* app = dynamic_cast<TApplication*>(Owner()))
+            app->RemoveObserver(this);
+        State() = THintState{};
+        if (s_Current == this)
+            s_Current = nullptr;
+    }
+    const char* ClassName() const override { return "THintController"; }
+
+    // A press or a key takes the hint away; a move without the mouse captured
+    // may bring one.
+    void EventHandled(const TNativeEvent& e, TForm* form) override;
+
+    static inline THintController* s_Current = nullptr;
+};
+
+TTimer& Timer() { return *State().Timer; }
 
 void Start(int ms)
 {
@@ -128,13 +153,26 @@ void Start(int ms)
     t.SetEnabled(true);
 }
 
-// Whether the pointer is still over the control: leaving all our windows
-// reports no event, so the shown hint looks at the pointer itself.
+// Whether the pointer is still over the control. Leaving all our windows
+// reports no event, so the hint asks the backend where the pointer is. That
+// answer may lag behind the moves the windows report (SDL keeps the global
+// position from the last raw input and misses a warped pointer): while it has
+// not changed since the last move, the move's own position is the newer one.
 bool PointerOn(const TControl* control)
 {
-    const TPoint p = Application->Backend().CursorPos();
+    const THintState& s = State();
+    const TPoint now = Application->Backend().CursorPos();
+    const TPoint p = now == s.CursorAtEvent ? s.EventPointer : now;
     const TPoint origin = control->ClientToScreen({0, 0});
     return TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Contains(p.X, p.Y);
+}
+
+// The pointer is off every control with a hint from now, unless it was already.
+void PointerOff()
+{
+    THintState& s = State();
+    if (s.OffSince < 0)
+        s.OffSince = Application->Backend().NowMs();
 }
 
 void TimerFired()
@@ -143,10 +181,13 @@ void TimerFired()
     Timer().SetEnabled(false);
     if (s.Window) {
         const std::int64_t shown = Application->Backend().NowMs() - s.ShownSince;
-        if (shown < Hints::HintHidePauseMs && s.Control && PointerOn(s.Control)) {
+        const bool on = s.Control && PointerOn(s.Control);
+        if (shown < Hints::HintHidePauseMs && on) {
             Start(kPollMs);
             return;
         }
+        if (!on)
+            PointerOff();
         HideWindow();
         s.Cancelled = true;
         s.Control = nullptr;
@@ -158,23 +199,22 @@ void TimerFired()
     // during the pause, with no event to say so.
     if (!s.Control->Showing() || !PointerOn(s.Control)) {
         s.Control = nullptr;
+        PointerOff();
         return;
     }
     s.Text = s.Control->Hint();
     s.Window = std::make_unique<THintWindow>(s.Text, s.Screen, s.Form);
     s.ShownSince = Application->Backend().NowMs();
+    s.Active = true;
     Start(kPollMs);
 }
 
-} // namespace
-
-namespace Hints {
-
+// The pointer moved to x, y of a top-level form's client area.
 void MouseMoved(TForm* form, int x, int y)
 {
-    if (!Application)
-        return;
     THintState& s = State();
+    s.EventPointer = form->ClientToScreen({x, y});
+    s.CursorAtEvent = Application->Backend().CursorPos();
     TControl* control = HintControlAt(form, x, y);
     // Moves inside the control change nothing: the pause runs from entering it.
     if (control == s.Control || (s.Cancelled && control == s.Last))
@@ -185,14 +225,24 @@ void MouseMoved(TForm* form, int x, int y)
     s.Last = control;
     if (Timer().Enabled())
         Timer().SetEnabled(false);
-    if (!control || control->Hint().empty() || !control->HintShown())
+    if (!control || control->Hint().empty() || !control->HintShown()) {
+        PointerOff();
         return;
+    }
+    // Once a hint has shown, the next control's comes after the short pause,
+    // unless the pointer was off every control with a hint for longer than
+    // the hide pause.
+    const std::int64_t now = Application->Backend().NowMs();
+    if (s.OffSince >= 0 && now - s.OffSince > Hints::HintHidePauseMs)
+        s.Active = false;
+    s.OffSince = -1;
     s.Control = control;
     s.Form = form;
-    s.Screen = form->ClientToScreen({x, y});
-    Start(HintPauseMs);
+    s.Screen = s.EventPointer;
+    Start(s.Active ? Hints::HintShortPauseMs : Hints::HintPauseMs);
 }
 
+// A press or a key: the hint goes, and none shows until the pointer moves on.
 void Cancel()
 {
     THintState& s = State();
@@ -204,6 +254,21 @@ void Cancel()
     if (s.Timer)
         s.Timer->SetEnabled(false);
 }
+
+void THintController::EventHandled(const TNativeEvent& e, TForm* form)
+{
+    using K = TNativeEvent::Kind;
+    if (!form)
+        return;
+    if (e.Type == K::MouseDown || e.Type == K::KeyDown)
+        Cancel();
+    else if (e.Type == K::MouseMove && !form->CaptureControl())
+        MouseMoved(form, e.X, e.Y);
+}
+
+} // namespace
+
+namespace Hints {
 
 void ControlGone(const TControl* control)
 {
@@ -219,9 +284,10 @@ void ControlGone(const TControl* control)
         s.Timer->SetEnabled(false);
 }
 
-void ApplicationGone()
+void Watch()
 {
-    State() = THintState{};
+    if (Application && !THintController::s_Current)
+        THintController::s_Current = new THintController(Application);
 }
 
 TNativeWindow* Window() { return State().Window ? State().Window->Native() : nullptr; }

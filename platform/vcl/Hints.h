@@ -4,30 +4,28 @@
 // ParentShowHint) and has a hint text, a small window with the text appears
 // below the pointer after the hint pause; it goes after the hide pause, when
 // the pointer moves to another control, or at a press or a key. Disabled
-// controls show their hints too.
+// controls show their hints too. Once a hint has shown, the pointer going on
+// to another control with a hint shows that one's after the short pause, until
+// the pointer has been off every such control for longer than the hide pause.
 #include <string>
 
 #include "platform/vcl/Backend.h"
 
-class TForm;
 class TControl;
 
 namespace Hints {
 
 inline constexpr int HintPauseMs = 500;
+inline constexpr int HintShortPauseMs = 50;
 inline constexpr int HintHidePauseMs = 2500;
 // Below the pointer by about the height of the arrow cursor.
 inline constexpr int CursorHeight = 20;
 
-// The pointer moved to x, y of a top-level form's client area.
-void MouseMoved(TForm* form, int x, int y);
-// A press or a key: the hint goes, and none shows until the pointer moves on.
-void Cancel();
+// A control has a hint: the application object alive now watches its input
+// for hints from then on (once), and its hints go with it.
+void Watch();
 // A control is going: a hint pending or shown for it goes too.
 void ControlGone(const TControl* control);
-
-// The application object is going: its timer and any hint window go first.
-void ApplicationGone();
 
 // For tests: the hint window while one shows (null otherwise) and its text.
 TNativeWindow* Window();

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/InputGrab.h"
 #include "platform/vcl/MenuWindow.h"
 
 // --- TMenuItem -----------------------------------------------------------------
@@ -163,6 +164,7 @@ struct TAftermath {
     char32_t Char = 0;
     bool Release = false;
     TMouseButton Button = TMouseButton::mbLeft;
+    bool Pending() const { return Char != 0 || Release; }
 };
 TAftermath g_Aftermath;
 
@@ -178,6 +180,8 @@ bool IsKey(TNativeEvent::Kind k)
     return k == K::KeyDown || k == K::KeyUp || k == K::Char;
 }
 
+// Takes the next character and the next release when they are what the
+// closing input still has to come; any key, press or release ends the wait.
 bool TakeAftermath(const TNativeEvent& e)
 {
     using K = TNativeEvent::Kind;
@@ -194,11 +198,39 @@ bool TakeAftermath(const TNativeEvent& e)
     return take;
 }
 
+void OpenForControl(TPopupMenu& menu, TControl& control, TPoint screen)
+{
+    menu.SetPopupComponent(&control);
+    menu.Popup(screen.X, screen.Y);
+}
+
+} // namespace
+
+// The application's input grab of the menus. While a menu is open it takes
+// every mouse and key event first, and for a moment after the menu closed it
+// takes the rest of the input that closed it (the release of a press outside,
+// the character of Enter or Escape); then it lets go.
+class TMenuGrab final : public TInputGrab {
+public:
+    bool HandleEvent(const TNativeEvent& event) override;
+    // The grab stays on the application's stack while the menu is open or
+    // the aftermath waits.
+    void Open() { Application->PushGrab(this); }
+    void LetGoWhenDone()
+    {
+        if (Application && !g_OpenMenu && !g_Aftermath.Pending())
+            Application->RemoveGrab(this);
+    }
+};
+
+namespace {
+TMenuGrab g_Grab;
 } // namespace
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), m_Items(std::make_unique<TMenuItem>(nullptr))
 {
     m_Items->m_Menu = this;
+    TControl::SetPopupOpener(&OpenForControl);
 }
 
 TPopupMenu::~TPopupMenu()
@@ -245,6 +277,7 @@ void TPopupMenu::Popup(int x, int y)
     g_OpenMenu = this;
     const unsigned serial = g_OpenSerial = ++g_NextSerial;
     g_Aftermath = {};
+    g_Grab.Open();
     if (!Application->Backend().Interactive()) {
         Application->ProcessMessages();
         return;
@@ -264,26 +297,19 @@ void TPopupMenu::Close(TMenuItem* chosen)
     m_Window.reset();
     g_OpenMenu = nullptr;
     g_OpenSerial = 0;
+    g_Grab.LetGoWhenDone();
     if (chosen && chosen->Enabled())
         Application->SafeCall([&] { chosen->Click(); }, chosen);
 }
 
-bool TPopupMenu::ContextPopup(TControl* control, TPoint screen)
-{
-    for (TControl* c = control; c; c = c->Parent())
-        if (TPopupMenu* menu = c->PopupMenu()) {
-            menu->SetPopupComponent(c);
-            menu->Popup(screen.X, screen.Y);
-            return true;
-        }
-    return false;
-}
-
-bool TPopupMenu::RouteEvent(const TNativeEvent& e)
+bool TMenuGrab::HandleEvent(const TNativeEvent& e)
 {
     using K = TNativeEvent::Kind;
-    if (!g_OpenMenu)
-        return TakeAftermath(e);
+    if (!g_OpenMenu) {
+        const bool taken = TakeAftermath(e);
+        LetGoWhenDone();
+        return taken;
+    }
     TPopupMenu* menu = g_OpenMenu;
     TMenuWindow& w = *menu->m_Window;
     if (e.Type == K::Expose) {

@@ -1,7 +1,9 @@
 #pragma once
 // Popup menus: items with captions, check marks and '&' accelerators, shown in
 // a popup window of their own in the Windows 3.x menu look and run in a nested
-// loop until an item is chosen or the menu is dismissed.
+// loop until an item is chosen or the menu is dismissed. An open menu is the
+// application's input grab: it takes the mouse and the keyboard before any
+// window.
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,18 +97,9 @@ public:
     TNativeWindow* PopupWindow() const;
     TRect MenuRect() const;
 
-    // --- For the application's input dispatch ---
-    // While a menu is open it takes every mouse and key event first, and for a
-    // moment after it closes it takes the rest of the input that closed it (the
-    // release of a press outside, the character of Enter or Escape). True when
-    // the event was taken and must go nowhere else.
-    static bool RouteEvent(const TNativeEvent& event);
-    // A right-button release: opens the popup menu of the control, or of its
-    // nearest parent that has one, at the screen point. False when none has one.
-    static bool ContextPopup(TControl* control, TPoint screen);
-
 private:
     friend class TMenuItem;
+    friend class TMenuGrab;
     void Close(TMenuItem* chosen);
 
     std::unique_ptr<TMenuItem> m_Items;

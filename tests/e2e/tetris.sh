@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary under Xvfb: the game docked on the Tetris page, Start, a
-# figure that comes into play and moves with the arrow keys, the hint of a
-# button, and the game's placement saved when the program closes.
+# figure that comes into play and moves with the arrow keys, the hints of two
+# buttons one after the other, and the game's placement saved when the program
+# closes.
 set -uo pipefail
 BIN=$(readlink -f "${1:-build/default/quillmere}")
 . "$(dirname "$0")/lib.sh"
@@ -54,6 +55,17 @@ hint_shows() {
 }
 e2e_wait_until 2 hint_shows || e2e_fail "no hint window over the Start button"
 echo "ok - the Start button shows its hint"
+
+# Straight on to the Pause button (the pointer warped, as xdotool moves it): its
+# hint follows after the short pause, below the pointer's new place.
+xdotool mousemove $((X + 31 + 40)) $((Y + 104 + 85))
+sleep 0.3
+hint_x=""
+for h in $(xdotool search --name "^Hint$" 2>/dev/null); do
+  xwininfo -id "$h" | grep -q IsViewable && hint_x=$(e2e_geometry "$h" | cut -d' ' -f1)
+done
+[ "$hint_x" = $((X + 31 + 40)) ] || e2e_fail "no hint below the pointer on Pause 300 ms after moving on (at '$hint_x')"
+echo "ok - the Pause button's hint follows the Start button's at once"
 
 e2e_close_expect_zero "$X" "$Y"
 grep -q '^\[WindowPos\\TetrisWindow\]' "$E2E_TMP/quillmere.ini" || e2e_fail "no placement saved: $(cat "$E2E_TMP/quillmere.ini")"
