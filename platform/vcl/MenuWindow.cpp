@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/TextLayout.h"
 #include "platform/win32/CodePage.h"
 
@@ -43,7 +42,7 @@ constexpr int kCheckSize = 7;
 } // namespace
 
 
-TMenuWindow::TMenuWindow(std::vector<TMenuItem*> rows, int x, int y, TForm* ownerForm) : Rows(std::move(rows))
+TMenuWindow::TMenuWindow(std::vector<const TMenuRow*> rows, int x, int y, TForm* ownerForm) : Rows(std::move(rows))
 {
     TCanvas measure;
     measure.Font = MenuFont();
@@ -51,7 +50,7 @@ TMenuWindow::TMenuWindow(std::vector<TMenuItem*> rows, int x, int y, TForm* owne
     m_Ascent = measure.Metrics().Ascent;
     m_RowHeight = m_Cell + kRowPadding;
     int textWidth = 0;
-    for (TMenuItem* item : Rows)
+    for (const TMenuRow* item : Rows)
         textWidth = std::max(textWidth, measure.TextWidth(TextLayout::StripAccel(item->Caption())));
     m_Box = {0, 0, 2 * kFrame + kCheckColumn + textWidth + kRightMargin,
              2 * kFrame + static_cast<int>(Rows.size()) * m_RowHeight};
@@ -206,7 +205,7 @@ void TMenuWindow::PaintAll()
 
 void TMenuWindow::PaintRow(int row)
 {
-    const TMenuItem* item = Rows[static_cast<size_t>(row)];
+    const TMenuRow* item = Rows[static_cast<size_t>(row)];
     const TRect r = RowRect(row);
     const bool lit = row == m_Highlight;
     TCanvas canvas(&m_Frame, {0, 0}, r);

@@ -11,13 +11,13 @@
 
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/MenuRow.h"
 
 class TForm;
-class TMenuItem;
 
 class TMenuWindow {
 public:
-    TMenuWindow(std::vector<TMenuItem*> rows, int x, int y, TForm* ownerForm);
+    TMenuWindow(std::vector<const TMenuRow*> rows, int x, int y, TForm* ownerForm);
     ~TMenuWindow();
 
     TNativeWindow* Native() const { return m_Native.get(); }
@@ -47,7 +47,7 @@ public:
     void Redraw();
     void Expose() { m_Native->Present(m_Frame, {ClientRect()}); }
 
-    std::vector<TMenuItem*> Rows;
+    std::vector<const TMenuRow*> Rows;
 
 private:
     // Where the menu's edge goes on one axis: at the point when it fits, else

@@ -263,6 +263,7 @@ void TPopupMenu::Popup(int x, int y)
             rows.push_back(m_Items->Items(i));
     if (rows.empty())
         return;
+    m_Rows = std::move(rows);
     // The window of the form that holds the menu owns the popup window and
     // loses the mouse to it, as a window does when a menu takes the capture.
     TForm* ownerForm = nullptr;
@@ -273,7 +274,7 @@ void TPopupMenu::Popup(int x, int y)
     if (ownerForm)
         ownerForm->ReleaseMouseCapture();
 
-    m_Window = std::make_unique<TMenuWindow>(std::move(rows), x, y, ownerForm);
+    m_Window = std::make_unique<TMenuWindow>(std::vector<const TMenuRow*>(m_Rows.begin(), m_Rows.end()), x, y, ownerForm);
     g_OpenMenu = this;
     const unsigned serial = g_OpenSerial = ++g_NextSerial;
     g_Aftermath = {};
@@ -295,6 +296,7 @@ void TPopupMenu::Close(TMenuItem* chosen)
     if (!m_Window)
         return;
     m_Window.reset();
+    m_Rows.clear();
     g_OpenMenu = nullptr;
     g_OpenSerial = 0;
     g_Grab.LetGoWhenDone();
@@ -345,7 +347,7 @@ bool TMenuGrab::HandleEvent(const TNativeEvent& e)
         case K::MouseUp:
             // A release on an item chooses it; anywhere else the menu stays.
             if (int row = w.RowAt(p); row >= 0)
-                menu->Close(w.Rows[static_cast<size_t>(row)]);
+                menu->Close(menu->m_Rows[static_cast<size_t>(row)]);
             break;
         default:
             break;
@@ -363,7 +365,7 @@ bool TMenuGrab::HandleEvent(const TNativeEvent& e)
             break;
         case 13: { // Enter: the highlighted item, or nothing when none is
             g_Aftermath.Char = 13;
-            TMenuItem* chosen = w.Highlight() >= 0 ? w.Rows[static_cast<size_t>(w.Highlight())] : nullptr;
+            TMenuItem* chosen = w.Highlight() >= 0 ? menu->m_Rows[static_cast<size_t>(w.Highlight())] : nullptr;
             menu->Close(chosen);
             break;
         }
@@ -381,7 +383,7 @@ bool TMenuGrab::HandleEvent(const TNativeEvent& e)
         // press moves the highlight to the next of them instead.
         std::vector<int> rows = w.RowsWithAccel(e.CodePoint);
         if (rows.size() == 1) {
-            menu->Close(w.Rows[static_cast<size_t>(rows[0])]);
+            menu->Close(menu->m_Rows[static_cast<size_t>(rows[0])]);
         } else if (!rows.empty()) {
             auto next = std::upper_bound(rows.begin(), rows.end(), w.Highlight());
             w.SetHighlight(next == rows.end() ? rows.front() : *next);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/MenuRow.h"
 
 class TPopupMenu;
 class TMenuWindow;
@@ -16,7 +17,7 @@ class TMenuWindow;
 // One entry of a menu. Items are components of the form that describes them
 // (so the form finds them by name and frees them) and children of the menu
 // item they are listed in.
-class TMenuItem : public TComponent {
+class TMenuItem : public TComponent, public TMenuRow {
 public:
     explicit TMenuItem(TComponent* owner);
     ~TMenuItem() override;
@@ -24,12 +25,12 @@ public:
 
     // "&&" shows one ampersand; a single "&" underlines the next letter, which
     // then chooses the item from the keyboard.
-    const std::string& Caption() const { return m_Caption; }
+    const std::string& Caption() const override { return m_Caption; }
     void SetCaption(const std::string& caption);
-    bool Checked() const { return m_Checked; }
+    bool Checked() const override { return m_Checked; }
     void SetChecked(bool checked);
     // A disabled item shows grey and cannot be highlighted or chosen.
-    bool Enabled() const { return m_Enabled; }
+    bool Enabled() const override { return m_Enabled; }
     void SetEnabled(bool enabled);
     // A hidden item takes no row.
     bool Visible() const { return m_Visible; }
@@ -105,4 +106,5 @@ private:
     std::unique_ptr<TMenuItem> m_Items;
     TComponent* m_PopupComponent = nullptr;
     std::unique_ptr<TMenuWindow> m_Window;
+    std::vector<TMenuItem*> m_Rows; // the items the open window shows, one a row
 };
