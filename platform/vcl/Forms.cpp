@@ -253,38 +253,6 @@ void TForm::Release()
 
 // --- TForm: painting -------------------------------------------------------------
 
-namespace {
-
-// Adds a rectangle to a list, merged with one it overlaps or touches; a long
-// list collapses into one.
-void AddMergedRect(std::vector<TRect>& list, TRect r)
-{
-    if (r.IsEmpty())
-        return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
-            if (!grown.Intersect(r).IsEmpty()) {
-                r = it->Union(r);
-                list.erase(it);
-                merged = true;
-                break;
-            }
-        }
-    }
-    list.push_back(r);
-    if (list.size() > 16) {
-        TRect all;
-        for (const TRect& d : list)
-            all = all.Union(d);
-        list.assign(1, all);
-    }
-}
-
-} // namespace
-
-
 TCanvas& TForm::Canvas()
 {
     TForm* top = TopLevelForm();
@@ -295,7 +263,7 @@ TCanvas& TForm::Canvas()
         m_Canvas->OnDrawn = [this](const TRect& r) {
             TForm* form = TopLevelForm();
             if (form && !form->m_Painting)
-                AddMergedRect(form->m_DrawnOutsidePaint, r);
+                form->m_DrawnOutsidePaint.Add(r);
         };
     }
     if (m_InOnPaint)
@@ -318,7 +286,7 @@ void TForm::InvalidateRect(const TRect& r)
             top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
         return;
     }
-    AddMergedRect(m_Dirty, r.Intersect(ClientRect()));
+    m_Dirty.Add(r.Intersect(ClientRect()));
 }
 
 void TForm::Paint(TCanvas& canvas)
@@ -400,23 +368,22 @@ void TForm::PaintPending()
     }
     if (!m_Native || m_Painting)
         return;
-    if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
+    if (m_Dirty.Empty() && m_DrawnOutsidePaint.Empty())
         return;
     m_Painting = true;
     m_PaintStack.clear();
-    std::vector<TRect> rects;
-    rects.swap(m_Dirty);
+    std::vector<TRect> rects = m_Dirty.Take();
     for (const TRect& r : rects)
         PaintControl(this, TRegion(r), {0, 0});
     // Drawn rectangles that a repainted one covers need no second present.
-    for (const TRect& d : m_DrawnOutsidePaint) {
+    for (const TRect& d : m_DrawnOutsidePaint.Rects()) {
         bool covered = false;
         for (const TRect& r : rects)
             covered = covered || r.Union(d) == r;
         if (!covered)
             rects.push_back(d);
     }
-    m_DrawnOutsidePaint.clear();
+    m_DrawnOutsidePaint.Clear();
     m_Painting = false;
     for (const TRect& r : rects)
         m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/DamageList.h"
 
 class TTimer;
 class TSoundSink;
@@ -144,9 +145,9 @@ private:
     std::unique_ptr<TNativeWindow> m_Native;
     TPixelBuffer m_Frame;
     std::unique_ptr<TCanvas> m_Canvas;
-    std::vector<TRect> m_Dirty;
+    TDamageList m_Dirty;
     // What the form's canvas drew outside a paint cycle, to be presented as is.
-    std::vector<TRect> m_DrawnOutsidePaint;
+    TDamageList m_DrawnOutsidePaint;
     // The paint walk's children still to paint, with their clips, one stretch
     // of it for each control being painted.
     struct TPaintItem {
