@@ -1,6 +1,7 @@
 #pragma once
 // Forms and the application object: top-level windows with their framebuffer,
-// paint cycle and input dispatch, and the message loop that runs them.
+// paint cycle (defined in FormPaint.cpp) and input dispatch, and the message
+// loop that runs them.
 #include <functional>
 #include <map>
 #include <memory>
