@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AboutUnit.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Registry.h"

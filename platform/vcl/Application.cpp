@@ -1,11 +1,12 @@
 // The application object: the message loop with its timers, the top-level
 // forms, deferred releases and the exception box.
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/Application.h"
 
 #include <algorithm>
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormWindows.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win32/MMSystem.h"

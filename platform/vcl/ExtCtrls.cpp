@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/TextLayout.h"
 
 // --- TPanel ------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/Application.h"
+
 TCanvas& TForm::Canvas()
 {
     TForm* top = TopLevelForm();

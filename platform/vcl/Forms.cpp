@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Hints.h"

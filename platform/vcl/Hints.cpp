@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 
