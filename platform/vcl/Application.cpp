@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWindows.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Hints.h"
@@ -33,6 +34,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     Application = this;
     SetSoundSink(m_SoundSink.get());
     RegisterFormWindows();
+    TForm::SetLoader(ReadFormResource);
     TTimer::AdoptWaitingTimers();
 }
 

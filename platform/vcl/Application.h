@@ -14,8 +14,8 @@ class TForm;
 class TTimer;
 class TSoundSink;
 
-// Its constructor makes it the one Application and hands the program's sounds
-// to the backend.
+// Its constructor makes it the one Application, hands the program's sounds to
+// the backend and installs the form reader as the forms' loader.
 class TApplication : public TComponent {
 public:
     explicit TApplication(std::unique_ptr<TBackend> backend);

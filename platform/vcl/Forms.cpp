@@ -6,7 +6,6 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/FormReader.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
@@ -50,9 +49,21 @@ void TForm::AfterConstruction()
         Application->SafeCall([&] { OnCreate(this); });
 }
 
+namespace {
+
+TFormLoader InstalledLoader = nullptr;
+
+} // namespace
+
+void TForm::SetLoader(TFormLoader loader) { InstalledLoader = loader; }
+
+TFormLoader TForm::Loader() { return InstalledLoader; }
+
 void TForm::LoadForm(const char* resourceName, const THandlerTable& handlers)
 {
-    ReadFormResource(this, resourceName, handlers);
+    if (!InstalledLoader)
+        throw Exception(std::string("No form loader is installed to read the form ") + resourceName);
+    InstalledLoader(this, resourceName, handlers);
 }
 
 TComponent* TForm::FindRequired(const char* name)

@@ -11,8 +11,12 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/DamageList.h"
 
+class TForm;
 struct THandler;
 using THandlerTable = std::map<std::string, THandler>;
+// Reads the form description named resourceName into form, binding its events
+// to the handlers of the table.
+using TFormLoader = void (*)(TForm* form, const char* resourceName, const THandlerTable& handlers);
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -107,10 +111,15 @@ public:
     void Paint(TCanvas& canvas) override;
     bool Opaque() const override { return true; }
 
+    // The loader LoadForm reads descriptions with. The application installs the
+    // form reader, so forms themselves do not depend on it.
+    static void SetLoader(TFormLoader loader);
+    static TFormLoader Loader();
+
 protected:
     // Reads the form description named by the resource and builds the controls,
-    // binding events to the handlers of the table. Throws an error naming the
-    // file and line when the description is broken.
+    // binding events to the handlers of the table, through the installed loader.
+    // Throws an error naming the file and line when the description is broken.
     void LoadForm(const char* resourceName, const THandlerTable& handlers);
     // Finds a control that the description declares, failing loudly when it is missing.
     template <class T>
