@@ -1,6 +1,7 @@
 #include "app/AboutUnit.h"
 
 #include "bitset/BitSet_U.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Handlers.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Launch.h"

@@ -6,6 +6,7 @@
 
 #include "app/AboutUnit.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/vcl/Application.h"
 #include "sysinfo/CpuUsage_U.h"
 
 int main()

@@ -13,6 +13,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/SamplerTicks.h"
 #include "bench/SyntheticStat.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"

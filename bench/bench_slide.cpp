@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/AboutUnit.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "settings/Ini_U.h"
 #include "slide/Slide1.h"

@@ -9,6 +9,7 @@
 
 #include "app/AboutUnit.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/vcl/Application.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
 

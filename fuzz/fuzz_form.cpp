@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/HeadlessBackend.h"
 

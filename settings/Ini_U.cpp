@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/User.h"

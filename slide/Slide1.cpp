@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Handlers.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/MMSystem.h"

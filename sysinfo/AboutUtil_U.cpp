@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Registry.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AboutUnit.h"
+#include "platform/vcl/Application.h"
 #include "settings/Ini_U.h"
 #include "tests/IniTestSupport.h"
 #include "platform/vcl/HeadlessBackend.h"

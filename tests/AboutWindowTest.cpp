@@ -1,5 +1,6 @@
 #include "tests/AboutTestSupport.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Hints.h"
 #include "platform/win32/EmbeddedResources.h"

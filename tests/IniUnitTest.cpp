@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/IniFiles.h"

@@ -13,8 +13,8 @@
 
 #include "IniTestSupport.h"
 #include "tests/ScopeExit.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/StdCtrls.h"

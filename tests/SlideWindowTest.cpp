@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/MMSystem.h"

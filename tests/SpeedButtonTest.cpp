@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Bevel.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/FormReader.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "settings/Ini_U.h"
 #include "tests/IniTestSupport.h"

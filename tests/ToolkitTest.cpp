@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ClickSequence.h"
 #include "platform/vcl/Hints.h"
 #include "platform/win32/User.h"

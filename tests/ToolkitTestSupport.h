@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HeadlessBackend.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IniTestSupport.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/StdCtrls.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Handlers.h"
 #include "platform/vcl/ScopeExit.h"
 #include "platform/vcl/SysUtils.h"

@@ -1,10 +1,12 @@
 // The application object: the message loop with its timers, the top-level
 // forms, deferred releases and the exception box.
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/Application.h"
 
 #include <algorithm>
 
+#include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWindows.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win32/MMSystem.h"
@@ -31,6 +33,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     Application = this;
     SetSoundSink(m_SoundSink.get());
     RegisterFormWindows();
+    TForm::SetLoader(ReadFormResource);
     TTimer::AdoptWaitingTimers();
 }
 

@@ -3,6 +3,7 @@
 // painting go on. The box belongs to the window that raised it.
 #include <algorithm>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"

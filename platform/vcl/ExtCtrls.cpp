@@ -1,7 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FormRegistry.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
 
 // --- TPanel ------------------------------------------------------------------

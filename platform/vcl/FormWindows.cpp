@@ -1,5 +1,6 @@
 #include "platform/vcl/FormWindows.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win32/WindowSystem.h"
 

@@ -1,11 +1,11 @@
-// Forms: life cycle, placement and the paint cycle of a top-level or docked
-// form. Its input dispatch is in FormInput.cpp.
+// Forms: life cycle, placement and docking of a top-level or docked form.
+// The paint cycle is in FormPaint.cpp, the input dispatch in FormInput.cpp.
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TemporaryChange.h"
@@ -49,9 +49,21 @@ void TForm::AfterConstruction()
         Application->SafeCall([&] { OnCreate(this); });
 }
 
+namespace {
+
+TFormLoader InstalledLoader = nullptr;
+
+} // namespace
+
+void TForm::SetLoader(TFormLoader loader) { InstalledLoader = loader; }
+
+TFormLoader TForm::Loader() { return InstalledLoader; }
+
 void TForm::LoadForm(const char* resourceName, const THandlerTable& handlers)
 {
-    ReadFormResource(this, resourceName, handlers);
+    if (!InstalledLoader)
+        throw Exception(std::string("No form loader is installed to read the form ") + resourceName);
+    InstalledLoader(this, resourceName, handlers);
 }
 
 TComponent* TForm::FindRequired(const char* name)
@@ -290,175 +302,4 @@ void TForm::Release()
 {
     if (Application)
         Application->DeferRelease(this);
-}
-
-// --- TForm: painting -------------------------------------------------------------
-
-namespace {
-
-// Adds a rectangle to a list, merged with one it overlaps or touches; a long
-// list collapses into one.
-void AddMergedRect(std::vector<TRect>& list, TRect r)
-{
-    if (r.IsEmpty())
-        return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            TRect grown{it->Left - 1, it->Top - 1, it->Right + 1, it->Bottom + 1};
-            if (!grown.Intersect(r).IsEmpty()) {
-                r = it->Union(r);
-                list.erase(it);
-                merged = true;
-                break;
-            }
-        }
-    }
-    list.push_back(r);
-    if (list.size() > 16) {
-        TRect all;
-        for (const TRect& d : list)
-            all = all.Union(d);
-        list.assign(1, all);
-    }
-}
-
-} // namespace
-
-
-TCanvas& TForm::Canvas()
-{
-    TForm* top = TopLevelForm();
-    if (!m_Canvas) {
-        m_Canvas = std::make_unique<TCanvas>();
-        // Drawing outside the paint cycle is presented at the end of the loop
-        // turn, rectangle by rectangle as drawn; inside it, the cycle presents.
-        m_Canvas->OnDrawn = [this](const TRect& r) {
-            TForm* form = TopLevelForm();
-            if (form && !form->m_Painting)
-                AddMergedRect(form->m_DrawnOutsidePaint, r);
-        };
-    }
-    if (m_InOnPaint)
-        return *m_Canvas;
-    m_Canvas->Font = Font();
-    m_Canvas->Brush.Color = Color();
-    if (top && top->m_Frame.Width() > 0) {
-        TRect r = RectInForm();
-        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, VisibleRectInForm());
-    } else {
-        m_Canvas->SetTarget(nullptr, {0, 0}, TRect{});
-    }
-    return *m_Canvas;
-}
-
-void TForm::InvalidateRect(const TRect& r)
-{
-    if (!IsTopLevel()) {
-        if (TForm* top = TopLevelForm())
-            top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
-        return;
-    }
-    AddMergedRect(m_Dirty, r.Intersect(ClientRect()));
-}
-
-void TForm::Paint(TCanvas& canvas)
-{
-    canvas.Brush.Color = Color();
-    canvas.FillRect(ClientRect());
-    if (OnPaint) {
-        // OnPaint draws on the form's canvas, clipped as this paint is.
-        TCanvas& formCanvas = Canvas();
-        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
-        const TTemporaryChange<bool> inOnPaint(m_InOnPaint, true);
-        Application->SafeCall([&] { OnPaint(this); });
-    }
-}
-
-// Children are painted after their parent, clipped to it: graphic controls
-// first, in z-order, then windowed controls, in z-order, as windowed children
-// are windows above their parent's own drawing. With child clipping, an opaque
-// child takes its rectangle out of the clip of its parent and of every child
-// painted before it, so each pixel is filled by the one control that shows there
-// and by the transparent ones above it.
-void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
-{
-    if (!control->Visible())
-        return;
-    TRegion region = clip.Intersect(TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()));
-    if (region.IsEmpty())
-        return;
-    // The children that show in the region, in paint order, on the scratch
-    // stack shared by every level of this walk.
-    const size_t base = m_PaintStack.size();
-    // Only a TWinControl is windowed, and the test is far cheaper than a
-    // dynamic_cast down a deep class tree at every control of the walk.
-    if (auto* parent = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr) {
-        const TRect reach = region.Bounds();
-        for (int pass = 0; pass < 2; ++pass)
-            for (int i = 0; i < parent->ControlCount(); ++i) {
-                TControl* child = parent->Controls(i);
-                if (!child->Visible() || child->IsWindowed() != (pass == 1))
-                    continue;
-                const TRect bounds =
-                    TRect::FromBounds(origin.X + child->Left(), origin.Y + child->Top(), child->Width(), child->Height());
-                if (!bounds.Intersect(reach).IsEmpty())
-                    m_PaintStack.push_back({child, bounds, {}});
-            }
-    }
-    // Walking down from the topmost child, each one is clipped to what the
-    // opaque children above it leave; what is left at the end is the parent's.
-    for (size_t k = m_PaintStack.size(); k-- > base;) {
-        TPaintItem& item = m_PaintStack[k];
-        item.Clip = region.Intersect(item.Bounds);
-        if (m_ChildClipping == TChildClipping::ccClip && item.Control->Opaque())
-            region.Subtract(item.Bounds);
-    }
-    if (!region.IsEmpty()) {
-        TCanvas canvas(&m_Frame, origin, region);
-        canvas.Font = control->Font();
-        canvas.Brush.Color = control->Color();
-        control->Paint(canvas);
-    }
-    // A child's walk pushes on the stack and takes its items off again, so the
-    // stack may move: each item is taken by value.
-    const size_t end = m_PaintStack.size();
-    for (size_t k = base; k < end; ++k) {
-        const TPaintItem item = m_PaintStack[k];
-        if (!item.Clip.IsEmpty())
-            PaintControl(item.Control, item.Clip, {item.Bounds.Left, item.Bounds.Top});
-    }
-    m_PaintStack.resize(base);
-}
-
-void TForm::PaintPending()
-{
-    TForm* top = TopLevelForm();
-    if (top && top != this) {
-        top->PaintPending();
-        return;
-    }
-    if (!m_Native || m_Painting)
-        return;
-    if (m_Dirty.empty() && m_DrawnOutsidePaint.empty())
-        return;
-    // Cleared also when a control's painting fails, so the next turn paints.
-    const TTemporaryChange<bool> painting(m_Painting, true);
-    m_PaintStack.clear();
-    std::vector<TRect> rects;
-    rects.swap(m_Dirty);
-    for (const TRect& r : rects)
-        PaintControl(this, TRegion(r), {0, 0});
-    // Drawn rectangles that a repainted one covers need no second present.
-    for (const TRect& d : m_DrawnOutsidePaint) {
-        bool covered = false;
-        for (const TRect& r : rects)
-            covered = covered || r.Union(d) == r;
-        if (!covered)
-            rects.push_back(d);
-    }
-    m_DrawnOutsidePaint.clear();
-    for (const TRect& r : rects)
-        m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
-    m_Native->Present(m_Frame, rects);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Forms and the application object: top-level windows with their framebuffer,
-// paint cycle and input dispatch, and the message loop that runs them.
+// Forms: top-level windows with their framebuffer, and forms docked as child
+// controls. The paint cycle is defined in FormPaint.cpp, the rest in Forms.cpp;
+// the application object that runs them is in Application.h.
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,13 +9,14 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/DamageList.h"
 
-class TTimer;
-class TSoundSink;
-class TInputGrab;
-class TInputObserver;
+class TForm;
 struct THandler;
 using THandlerTable = std::map<std::string, THandler>;
+// Reads the form description named resourceName into form, binding its events
+// to the handlers of the table.
+using TFormLoader = void (*)(TForm* form, const char* resourceName, const THandlerTable& handlers);
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -109,10 +111,15 @@ public:
     void Paint(TCanvas& canvas) override;
     bool Opaque() const override { return true; }
 
+    // The loader LoadForm reads descriptions with. The application installs the
+    // form reader, so forms themselves do not depend on it.
+    static void SetLoader(TFormLoader loader);
+    static TFormLoader Loader();
+
 protected:
     // Reads the form description named by the resource and builds the controls,
-    // binding events to the handlers of the table. Throws an error naming the
-    // file and line when the description is broken.
+    // binding events to the handlers of the table, through the installed loader.
+    // Throws an error naming the file and line when the description is broken.
     void LoadForm(const char* resourceName, const THandlerTable& handlers);
     // Finds a control that the description declares, failing loudly when it is missing.
     template <class T>
@@ -146,9 +153,9 @@ private:
     std::unique_ptr<TNativeWindow> m_Native;
     TPixelBuffer m_Frame;
     std::unique_ptr<TCanvas> m_Canvas;
-    std::vector<TRect> m_Dirty;
+    TDamageList m_Dirty;
     // What the form's canvas drew outside a paint cycle, to be presented as is.
-    std::vector<TRect> m_DrawnOutsidePaint;
+    TDamageList m_DrawnOutsidePaint;
     // The paint walk's children still to paint, with their clips, one stretch
     // of it for each control being painted.
     struct TPaintItem {
@@ -182,122 +189,3 @@ T* CreateForm(TComponent* owner)
     form->AfterConstruction();
     return form;
 }
-
-// The application object: the backend, the top-level forms, the timers and the
-// message loop.
-class TApplication : public TComponent {
-public:
-    explicit TApplication(std::unique_ptr<TBackend> backend);
-    ~TApplication() override;
-    const char* ClassName() const override { return "TApplication"; }
-
-    void Initialize() {}
-    // Creates a form owned by the application; the first one becomes the main
-    // form. The reference is set before the form's creation handler runs.
-    template <class T>
-    void CreateForm(T*& reference)
-    {
-        reference = new T(this);
-        if (!m_MainForm)
-            m_MainForm = reference;
-        reference->AfterConstruction();
-    }
-    // Shows the main form and runs the message loop until the program ends.
-    void Run();
-    // Handles every pending event, due timer and paint without waiting.
-    void ProcessMessages();
-    // Waits for one event or timer (or returns at once when one is pending)
-    // and handles it.
-    void HandleMessage();
-    void Terminate();
-    bool Terminated() const { return m_Terminated; }
-    TForm* MainForm() const { return m_MainForm; }
-
-    // Shows an error in the application's message box.
-    void ShowException(const std::exception& error);
-    // The information message box: modal, with one OK button.
-    void MessageBox(const std::string& text, const std::string& caption);
-    // Runs a handler; an exception that leaves it is shown, and the program goes on.
-    // While a handler runs, released forms wait: a nested loop (a message box, a
-    // handler's ProcessMessages) must not free a form whose handler is still on
-    // the stack. `source` is whose handler it is (the form an event came to, a
-    // timer, a menu item): a message box raised meanwhile belongs to the window
-    // of its top-level form. A handler without one keeps its caller's.
-    template <class F>
-    void SafeCall(F&& f, TComponent* source = nullptr)
-    {
-        struct THandlerScope {
-            TApplication& App;
-            TForm* OuterRaiser;
-            THandlerScope(TApplication& app, TComponent* source) : App(app), OuterRaiser(app.m_Raiser)
-            {
-                ++App.m_HandlerDepth;
-                if (source)
-                    App.m_Raiser = TopLevelFormOf(source);
-            }
-            ~THandlerScope()
-            {
-                --App.m_HandlerDepth;
-                App.m_Raiser = OuterRaiser;
-            }
-            THandlerScope(const THandlerScope&) = delete;
-            THandlerScope& operator=(const THandlerScope&) = delete;
-        } scope(*this, source);
-        try {
-            f();
-        } catch (const std::exception& e) {
-            ShowException(e);
-        }
-    }
-
-    // --- Input: grabs and observers (InputGrab.h) ---
-    // Each event goes to the top grab first; one it leaves goes to the form
-    // of its window. Every observer sees each event after that. A grab or an
-    // observer may come or go while an event is handled.
-    void PushGrab(TInputGrab* grab);
-    void RemoveGrab(TInputGrab* grab);
-    void AddObserver(TInputObserver* observer);
-    void RemoveObserver(TInputObserver* observer);
-
-    TBackend& Backend() { return *m_Backend; }
-    std::int64_t Now() { return m_Backend->NowMs(); }
-
-    // Bookkeeping of forms and timers.
-    void RegisterTopLevel(TForm* form);
-    void UnregisterTopLevel(TForm* form);
-    void RegisterTimer(TTimer* timer);
-    void UnregisterTimer(TTimer* timer);
-    void DeferRelease(TForm* form);
-    void FormFreed(TForm* form);
-    const std::vector<TForm*>& TopLevelForms() const { return m_TopLevel; }
-    // Text of the message boxes shown while the backend is not interactive.
-    const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
-    void ClearShownMessages() { m_ShownMessages.clear(); }
-
-private:
-    // The form whose window a component is part of: the top of the parents of
-    // the control (a docked form's too) that it is or that owns it.
-    static TForm* TopLevelFormOf(TComponent* component);
-    void Dispatch(const TNativeEvent& original);
-    std::int64_t NextTimerDue() const;
-    void FireDueTimers();
-    void FlushReleases();
-    void PaintAll();
-
-    std::unique_ptr<TBackend> m_Backend;
-    // Passes the sounds of sndPlaySoundA to the backend's audio.
-    std::unique_ptr<TSoundSink> m_SoundSink;
-    TForm* m_MainForm = nullptr;
-    bool m_Terminated = false;
-    std::vector<TForm*> m_TopLevel;
-    std::vector<TTimer*> m_Timers;
-    std::vector<TForm*> m_Releases;
-    int m_HandlerDepth = 0; // handlers running now (SafeCall)
-    TForm* m_Raiser = nullptr; // top-level form of the handler running now (SafeCall's source)
-    std::vector<std::string> m_ShownMessages;
-    int m_ModalDepth = 0;
-    std::vector<TInputGrab*> m_Grabs;         // the top one last
-    std::vector<TInputObserver*> m_Observers;
-};
-
-extern TApplication* Application;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"
 #include "platform/vcl/Timer.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TextLayout.h"
 #include "platform/win32/CodePage.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"

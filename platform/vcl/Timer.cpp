@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/FormRegistry.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/Application.h"
 
 namespace {
 // Timers made while there is no application object; the next one adopts them.

@@ -1,0 +1,136 @@
+#pragma once
+// The application object: the backend, the top-level forms, the timers and the
+// message loop that runs them (Application.cpp).
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Backend.h"
+#include "platform/vcl/Classes.h"
+
+class TForm;
+class TTimer;
+class TSoundSink;
+class TInputGrab;
+class TInputObserver;
+
+// Its constructor makes it the one Application, hands the program's sounds to
+// the backend and installs the form reader as the forms' loader.
+class TApplication : public TComponent {
+public:
+    explicit TApplication(std::unique_ptr<TBackend> backend);
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    void Initialize() {}
+    // Creates a form owned by the application; the first one becomes the main
+    // form. The reference is set before the form's creation handler runs.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(this);
+        if (!m_MainForm)
+            m_MainForm = reference;
+        reference->AfterConstruction();
+    }
+    // Shows the main form and runs the message loop until the program ends.
+    void Run();
+    // Handles every pending event, due timer and paint without waiting.
+    void ProcessMessages();
+    // Waits for one event or timer (or returns at once when one is pending)
+    // and handles it.
+    void HandleMessage();
+    void Terminate();
+    bool Terminated() const { return m_Terminated; }
+    TForm* MainForm() const { return m_MainForm; }
+
+    // Shows an error in the application's message box.
+    void ShowException(const std::exception& error);
+    // The information message box: modal, with one OK button.
+    void MessageBox(const std::string& text, const std::string& caption);
+    // Runs a handler; an exception that leaves it is shown, and the program goes on.
+    // While a handler runs, released forms wait: a nested loop (a message box, a
+    // handler's ProcessMessages) must not free a form whose handler is still on
+    // the stack. `source` is whose handler it is (the form an event came to, a
+    // timer, a menu item): a message box raised meanwhile belongs to the window
+    // of its top-level form. A handler without one keeps its caller's.
+    template <class F>
+    void SafeCall(F&& f, TComponent* source = nullptr)
+    {
+        struct THandlerScope {
+            TApplication& App;
+            TForm* OuterRaiser;
+            THandlerScope(TApplication& app, TComponent* source) : App(app), OuterRaiser(app.m_Raiser)
+            {
+                ++App.m_HandlerDepth;
+                if (source)
+                    App.m_Raiser = TopLevelFormOf(source);
+            }
+            ~THandlerScope()
+            {
+                --App.m_HandlerDepth;
+                App.m_Raiser = OuterRaiser;
+            }
+            THandlerScope(const THandlerScope&) = delete;
+            THandlerScope& operator=(const THandlerScope&) = delete;
+        } scope(*this, source);
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+
+    // --- Input: grabs and observers (InputGrab.h) ---
+    // Each event goes to the top grab first; one it leaves goes to the form
+    // of its window. Every observer sees each event after that. A grab or an
+    // observer may come or go while an event is handled.
+    void PushGrab(TInputGrab* grab);
+    void RemoveGrab(TInputGrab* grab);
+    void AddObserver(TInputObserver* observer);
+    void RemoveObserver(TInputObserver* observer);
+
+    TBackend& Backend() { return *m_Backend; }
+    std::int64_t Now() { return m_Backend->NowMs(); }
+
+    // Bookkeeping of forms and timers.
+    void RegisterTopLevel(TForm* form);
+    void UnregisterTopLevel(TForm* form);
+    void RegisterTimer(TTimer* timer);
+    void UnregisterTimer(TTimer* timer);
+    void DeferRelease(TForm* form);
+    void FormFreed(TForm* form);
+    const std::vector<TForm*>& TopLevelForms() const { return m_TopLevel; }
+    // Text of the message boxes shown while the backend is not interactive.
+    const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
+    void ClearShownMessages() { m_ShownMessages.clear(); }
+
+private:
+    // The form whose window a component is part of: the top of the parents of
+    // the control (a docked form's too) that it is or that owns it.
+    static TForm* TopLevelFormOf(TComponent* component);
+    void Dispatch(const TNativeEvent& original);
+    std::int64_t NextTimerDue() const;
+    void FireDueTimers();
+    void FlushReleases();
+    void PaintAll();
+
+    std::unique_ptr<TBackend> m_Backend;
+    // Passes the sounds of sndPlaySoundA to the backend's audio.
+    std::unique_ptr<TSoundSink> m_SoundSink;
+    TForm* m_MainForm = nullptr;
+    bool m_Terminated = false;
+    std::vector<TForm*> m_TopLevel;
+    std::vector<TTimer*> m_Timers;
+    std::vector<TForm*> m_Releases;
+    int m_HandlerDepth = 0; // handlers running now (SafeCall)
+    TForm* m_Raiser = nullptr; // top-level form of the handler running now (SafeCall's source)
+    std::vector<std::string> m_ShownMessages;
+    int m_ModalDepth = 0;
+    std::vector<TInputGrab*> m_Grabs;         // the top one last
+    std::vector<TInputObserver*> m_Observers;
+};
+
+extern TApplication* Application;
