@@ -52,6 +52,16 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# Starts openbox on the display, stopped on exit, and waits until it manages
+# the screen (it has set _NET_SUPPORTING_WM_CHECK).
+e2e_start_openbox() {
+  openbox >/dev/null 2>&1 &
+  E2E_WM=$!
+  trap 'kill $E2E_WM 2>/dev/null; e2e_cleanup' EXIT
+  e2e_wait_until 5 e2e_wm_ready || e2e_fail "openbox did not start"
+}
+e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
 # Waits for a window of the process whose title starts with $1; prints its id.
 e2e_wait_window() {
   local i id

@@ -11,13 +11,7 @@ command -v openbox >/dev/null || { echo "skip - openbox is not installed"; exit 
 command -v wmctrl >/dev/null || { echo "skip - wmctrl is not installed"; exit 0; }
 
 e2e_start_display
-openbox >/dev/null 2>&1 &
-E2E_WM=$!
-trap 'kill $E2E_WM 2>/dev/null; e2e_cleanup' EXIT
-for i in $(seq 1 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
+e2e_start_openbox
 
 e2e_start_app "$BIN"
 e2e_window_place
