@@ -531,6 +531,85 @@ TEST_F(HintTest, WhoseHintShows)
     }
 }
 
+// A control whose hint is pending or shown leaves its window in every way it
+// can: the hint goes at once, and nothing is kept of it (the sanitizer build
+// sees a pointer kept to a freed control when the pauses run on).
+TEST_F(HintTest, TheHintGoesWithItsControlHoweverItLeaves)
+{
+    enum class Leaves { Freed, ParentTakenOut, FormFreed, OwnFormFreed };
+    struct Case {
+        const char* Name;
+        Leaves How;
+        bool Shown; // the hint showed (else it is pending)
+    } cases[] = {
+        {"the control freed", Leaves::Freed, true},
+        {"the control freed during the pause", Leaves::Freed, false},
+        {"its parent taken out of the form, the control freed there", Leaves::ParentTakenOut, true},
+        {"the same during the pause", Leaves::ParentTakenOut, false},
+        {"its form freed (the control owned elsewhere)", Leaves::FormFreed, true},
+        {"the form's own hint, the form freed", Leaves::OwnFormFreed, true},
+        {"the form's own hint, the form freed during the pause", Leaves::OwnFormFreed, false},
+    };
+    for (const Case& c : cases) {
+        // Off every hint for longer than the hide pause: the full pause again.
+        MoveTo(250, 150);
+        Run(Hints::HintHidePauseMs + 1);
+        auto* form = new TForm(App.get());
+        form->SetBorderStyle(TFormBorderStyle::bsNone);
+        form->SetBounds(100, 100, 300, 200);
+        form->AfterConstruction();
+        form->Show();
+        auto* parent = new TPanel(form);
+        parent->SetParent(form);
+        parent->SetBounds(0, 0, 200, 100);
+        auto* child = new TPanel(Form); // owned by the other form
+        child->SetParent(parent);
+        child->SetBounds(10, 10, 50, 50);
+        child->SetHint("child");
+        child->SetShowHint(true);
+        form->SetHint("form");
+        form->SetShowHint(true);
+        App->ProcessMessages();
+        const bool own = c.How == Leaves::OwnFormFreed;
+        const TPoint at = own ? TPoint{250, 150} : TPoint{20, 20};
+        auto moveTo = [&](TPoint p) {
+            Backend->SetCursorPos(form->ClientToScreen(p));
+            Backend->Push(NativeEvents::At(form->NativeWindow(), NativeEvents::Mouse(TNativeEvent::Kind::MouseMove, p.X, p.Y)));
+            App->ProcessMessages();
+        };
+        moveTo(at);
+        Run(c.Shown ? Hints::HintPauseMs : Hints::HintPauseMs - 1);
+        ASSERT_EQ(HintWindow() != nullptr, c.Shown) << c.Name;
+        EXPECT_EQ(Hints::Text(), c.Shown ? (own ? "form" : "child") : "") << c.Name;
+
+        switch (c.How) {
+        case Leaves::Freed:
+            delete child;
+            child = nullptr;
+            break;
+        case Leaves::ParentTakenOut:
+            parent->SetParent(nullptr);
+            EXPECT_EQ(HintWindow(), nullptr) << c.Name << ": out of the window";
+            delete child;
+            child = nullptr;
+            break;
+        case Leaves::FormFreed:
+        case Leaves::OwnFormFreed:
+            delete form;
+            form = nullptr;
+            break;
+        }
+        EXPECT_EQ(HintWindow(), nullptr) << c.Name;
+        Run(Hints::HintHidePauseMs);
+        EXPECT_EQ(HintWindow(), nullptr) << c.Name << ": none comes later";
+        if (form)
+            moveTo({20, 20});
+        Run(Hints::HintHidePauseMs);
+        delete child; // the parent goes with its form
+        delete form;
+    }
+}
+
 } // namespace
 
 namespace {

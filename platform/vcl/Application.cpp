@@ -8,6 +8,7 @@
 #include "platform/vcl/FormWindows.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"
+#include "platform/vcl/StandardObservers.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win32/MMSystem.h"
 
@@ -31,10 +32,12 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     : TComponent(nullptr), m_Backend(std::move(backend)), m_SoundSink(std::make_unique<TBackendSoundSink>(*m_Backend))
 {
     Application = this;
+    SetCurrent(this);
     SetSoundSink(m_SoundSink.get());
     RegisterFormWindows();
     TForm::SetLoader(ReadFormResource);
     TTimer::AdoptWaitingTimers();
+    InstallStandardObservers(*this);
 }
 
 TApplication::~TApplication()
@@ -47,6 +50,8 @@ TApplication::~TApplication()
         UnregisterFormWindows();
         Application = nullptr;
     }
+    if (FormHost() == this)
+        SetCurrent(nullptr);
     if (CurrentSoundSink() == m_SoundSink.get())
         SetSoundSink(nullptr);
 }
@@ -191,6 +196,14 @@ void TApplication::AddObserver(TInputObserver* observer)
 void TApplication::RemoveObserver(TInputObserver* observer)
 {
     m_Observers.erase(std::remove(m_Observers.begin(), m_Observers.end(), observer), m_Observers.end());
+}
+
+void TApplication::ControlGone(const TControl* control)
+{
+    const std::vector<TInputObserver*> observers = m_Observers;
+    for (TInputObserver* o : observers)
+        if (std::find(m_Observers.begin(), m_Observers.end(), o) != m_Observers.end())
+            o->ControlGone(control);
 }
 
 void TApplication::RegisterTimer(TTimer* timer) { m_Timers.push_back(timer); }

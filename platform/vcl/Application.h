@@ -9,6 +9,7 @@
 
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/FormHost.h"
 
 class TForm;
 class TTimer;
@@ -16,9 +17,10 @@ class TSoundSink;
 class TInputGrab;
 class TInputObserver;
 
-// Its constructor makes it the one Application, hands the program's sounds to
-// the backend and installs the form reader as the forms' loader.
-class TApplication : public TComponent {
+// Its constructor makes it the one Application and the forms' host, hands the
+// program's sounds to the backend, installs the form reader as the forms'
+// loader and the standard input observers (StandardObservers.h).
+class TApplication : public TComponent, public TFormHost {
 public:
     explicit TApplication(std::unique_ptr<TBackend> backend);
     ~TApplication() override;
@@ -42,9 +44,9 @@ public:
     // Waits for one event or timer (or returns at once when one is pending)
     // and handles it.
     void HandleMessage();
-    void Terminate();
+    void Terminate() override;
     bool Terminated() const { return m_Terminated; }
-    TForm* MainForm() const { return m_MainForm; }
+    TForm* MainForm() const override { return m_MainForm; }
 
     // Shows an error in the application's message box.
     void ShowException(const std::exception& error);
@@ -82,6 +84,10 @@ public:
             ShowException(e);
         }
     }
+    void RunHandler(const std::function<void()>& handler, TComponent* source = nullptr) override
+    {
+        SafeCall(handler, source);
+    }
 
     // --- Input: grabs and observers (InputGrab.h) ---
     // Each event goes to the top grab first; one it leaves goes to the form
@@ -89,20 +95,22 @@ public:
     // observer may come or go while an event is handled.
     void PushGrab(TInputGrab* grab);
     void RemoveGrab(TInputGrab* grab);
-    void AddObserver(TInputObserver* observer);
-    void RemoveObserver(TInputObserver* observer);
+    void AddObserver(TInputObserver* observer) override;
+    void RemoveObserver(TInputObserver* observer) override;
+    // Tells every observer that a control left its form.
+    void ControlGone(const TControl* control) override;
 
-    TBackend& Backend() { return *m_Backend; }
-    std::int64_t Now() { return m_Backend->NowMs(); }
+    TBackend& Backend() override { return *m_Backend; }
+    std::int64_t Now() override { return m_Backend->NowMs(); }
 
     // Bookkeeping of forms and timers.
-    void RegisterTopLevel(TForm* form);
-    void UnregisterTopLevel(TForm* form);
-    void RegisterTimer(TTimer* timer);
-    void UnregisterTimer(TTimer* timer);
-    void DeferRelease(TForm* form);
-    void FormFreed(TForm* form);
-    const std::vector<TForm*>& TopLevelForms() const { return m_TopLevel; }
+    void RegisterTopLevel(TForm* form) override;
+    void UnregisterTopLevel(TForm* form) override;
+    void RegisterTimer(TTimer* timer) override;
+    void UnregisterTimer(TTimer* timer) override;
+    void DeferRelease(TForm* form) override;
+    void FormFreed(TForm* form) override;
+    const std::vector<TForm*>& TopLevelForms() const override { return m_TopLevel; }
     // Text of the message boxes shown while the backend is not interactive.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }

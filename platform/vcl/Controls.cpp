@@ -5,7 +5,6 @@
 
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Hints.h"
 
 // --- TControl ----------------------------------------------------------------
 
@@ -13,7 +12,6 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
-    Hints::ControlGone(this);
     if (TForm* form = TopLevelForm())
         form->ControlDestroyed(this);
     if (m_Parent)
@@ -161,8 +159,6 @@ void TControl::RequestParentRealign()
 void TControl::SetHint(const std::string& hint)
 {
     m_Hint = hint;
-    if (!m_Hint.empty())
-        Hints::Watch();
 }
 
 namespace {

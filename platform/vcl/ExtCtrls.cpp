@@ -1,6 +1,5 @@
 #include "platform/vcl/ExtCtrls.h"
 
-#include "platform/vcl/Application.h"
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/TextLayout.h"
 

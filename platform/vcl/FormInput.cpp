@@ -3,6 +3,7 @@
 // keys to the form. A press and a release on the same control are a click.
 #include "platform/vcl/Forms.h"
 
+#include "platform/vcl/FormHost.h"
 #include "platform/win32/CodePage.h"
 
 void TForm::ControlDestroyed(TControl* control)
@@ -16,6 +17,8 @@ void TForm::ControlDestroyed(TControl* control)
         m_ClickTarget = nullptr;
     if (m_UpTarget == control)
         m_UpTarget = nullptr;
+    if (TFormHost* host = FormHost())
+        host->ControlGone(control);
 }
 
 void TForm::ReleaseMouseCapture()

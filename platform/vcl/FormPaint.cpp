@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/FormHost.h"
 #include "platform/vcl/TemporaryChange.h"
 
 TCanvas& TForm::Canvas()
@@ -55,7 +55,7 @@ void TForm::Paint(TCanvas& canvas)
         TCanvas& formCanvas = Canvas();
         formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
         const TTemporaryChange<bool> inOnPaint(m_InOnPaint, true);
-        Application->SafeCall([&] { OnPaint(this); });
+        FormHost()->RunHandler([&] { OnPaint(this); });
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/vcl/FormWindows.h"
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/FormHost.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win32/WindowSystem.h"
 
@@ -10,9 +10,10 @@ class FormWindows : public WindowSystem {
 public:
     bool ScreenSize(int& width, int& height) override
     {
-        if (!Application)
+        TFormHost* host = FormHost();
+        if (!host)
             return false;
-        TSize screen = Application->Backend().ScreenSize();
+        TSize screen = host->Backend().ScreenSize();
         width = screen.cx;
         height = screen.cy;
         return true;
@@ -29,10 +30,11 @@ public:
 
     bool ReleaseCapture() override
     {
-        if (!Application)
+        TFormHost* host = FormHost();
+        if (!host)
             return false;
-        for (TForm* form : Application->TopLevelForms())
-            if (form->CaptureControl() || form == Application->MainForm())
+        for (TForm* form : host->TopLevelForms())
+            if (form->CaptureControl() || form == host->MainForm())
                 form->ReleaseMouseCapture();
         return true;
     }

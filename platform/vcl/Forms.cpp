@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormHost.h"
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TemporaryChange.h"
@@ -25,12 +25,18 @@ TForm::~TForm()
     m_Destroying = true;
     // A form deleted without Free still gets its OnDestroy.
     BeforeDestruction();
-    if (Application)
-        Application->FormFreed(this);
+    TFormHost* host = FormHost();
+    if (host)
+        host->FormFreed(this);
     // Controls go before the native window they draw in.
     while (ComponentCount() > 0)
         Free(Components(ComponentCount() - 1));
     m_Native.reset();
+    // Its controls told the form as they went; the form itself is past
+    // telling (a control's destructor no longer sees a form): the host hears
+    // of it, and of any children not owned here, from the form.
+    if (host)
+        host->ControlGone(this);
 }
 
 void TForm::BeforeDestruction()
@@ -38,15 +44,15 @@ void TForm::BeforeDestruction()
     if (m_DestroyEventRan)
         return;
     m_DestroyEventRan = true;
-    if (m_Created && OnDestroy && Application)
-        Application->SafeCall([&] { OnDestroy(this); });
+    if (m_Created && OnDestroy && FormHost())
+        FormHost()->RunHandler([&] { OnDestroy(this); });
 }
 
 void TForm::AfterConstruction()
 {
     m_Created = true;
     if (OnCreate)
-        Application->SafeCall([&] { OnCreate(this); });
+        FormHost()->RunHandler([&] { OnCreate(this); });
 }
 
 namespace {
@@ -89,7 +95,7 @@ void TForm::SetWindowState(TWindowState state)
     if (!IsTopLevel())
         return;
     if (state == TWindowState::wsMaximized) {
-        TSize screen = Application->Backend().ScreenSize();
+        TSize screen = FormHost()->Backend().ScreenSize();
         SetBounds(0, 0, screen.cx, screen.cy);
     } else if (state == TWindowState::wsNormal && !m_RestoredBounds.IsEmpty()) {
         SetBounds(m_RestoredBounds.Left, m_RestoredBounds.Top, m_RestoredBounds.Width(), m_RestoredBounds.Height());
@@ -151,21 +157,21 @@ void TForm::CreateNativeWindow()
     params.Bounds = BoundsRect();
     params.Borderless = m_BorderStyle == TFormBorderStyle::bsNone;
     params.StayOnTop = m_FormStyle == TFormStyle::fsStayOnTop;
-    m_Native = Application->Backend().CreateNativeWindow(params);
+    m_Native = FormHost()->Backend().CreateNativeWindow(params);
     if (!m_Icon.Empty())
         m_Native->SetIcon(m_Icon, m_IconMask);
     m_Frame.Resize(Width(), Height(), ColorToPixel(Color()));
-    Application->RegisterTopLevel(this);
+    FormHost()->RegisterTopLevel(this);
 }
 
 void TForm::ApplyPosition()
 {
     TRect area;
     if (m_Position == TPosition::poScreenCenter) {
-        const TSize screen = Application->Backend().ScreenSize();
+        const TSize screen = FormHost()->Backend().ScreenSize();
         area = {0, 0, screen.cx, screen.cy};
     } else if (m_Position == TPosition::poMainFormCenter) {
-        TForm* main = Application->MainForm();
+        TForm* main = FormHost()->MainForm();
         if (!main || main == this || !main->IsTopLevel())
             return;
         area = main->BoundsRect();
@@ -201,11 +207,11 @@ void TForm::SetVisible(bool visible)
             InvalidateRect(ClientRect());
             PaintPending();
             if (!was && OnShow)
-                Application->SafeCall([&] { OnShow(this); });
+                FormHost()->RunHandler([&] { OnShow(this); });
         } else if (m_Native) {
             m_Native->Hide();
             if (was && OnHide)
-                Application->SafeCall([&] { OnHide(this); });
+                FormHost()->RunHandler([&] { OnHide(this); });
         }
     }
     if (was != visible)
@@ -216,7 +222,7 @@ void TForm::SetParent(TWinControl* parent)
 {
     if (parent && m_Native) {
         // A parented form is a child control: it draws in its parent's window.
-        Application->UnregisterTopLevel(this);
+        FormHost()->UnregisterTopLevel(this);
         m_Native.reset();
     }
     TCustomControl::SetParent(parent);
@@ -237,9 +243,9 @@ void TForm::ShowingChanged()
     if (showing != m_DockedShown) {
         m_DockedShown = showing;
         if (showing && OnShow)
-            Application->SafeCall([&] { OnShow(this); });
+            FormHost()->RunHandler([&] { OnShow(this); });
         else if (!showing && OnHide && m_Created && !Destroying())
-            Application->SafeCall([&] { OnHide(this); });
+            FormHost()->RunHandler([&] { OnHide(this); });
     }
     TCustomControl::ShowingChanged();
 }
@@ -262,7 +268,7 @@ void TForm::Resized()
 {
     TCustomControl::Resized();
     if (m_Created && OnResize)
-        Application->SafeCall([&] { OnResize(this); });
+        FormHost()->RunHandler([&] { OnResize(this); });
 }
 
 void TForm::TextChanged()
@@ -281,13 +287,14 @@ TPoint TForm::ClientOrigin() const
 
 void TForm::Close()
 {
-    TCloseAction action = (Application && Application->MainForm() == this) ? TCloseAction::caFree : TCloseAction::caHide;
+    auto isMain = [this] { return FormHost() && FormHost()->MainForm() == this; };
+    TCloseAction action = isMain() ? TCloseAction::caFree : TCloseAction::caHide;
     if (OnClose)
         OnClose(this, action);
     if (action == TCloseAction::caNone)
         return;
-    if (Application && Application->MainForm() == this) {
-        Application->Terminate();
+    if (isMain()) {
+        FormHost()->Terminate();
         return;
     }
     if (action == TCloseAction::caHide)
@@ -300,6 +307,6 @@ void TForm::Close()
 
 void TForm::Release()
 {
-    if (Application)
-        Application->DeferRelease(this);
+    if (TFormHost* host = FormHost())
+        host->DeferRelease(this);
 }

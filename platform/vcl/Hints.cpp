@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/FormHost.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"
 #include "platform/vcl/Timer.h"
@@ -48,7 +48,7 @@ public:
         measure.Font = HintFont();
         const int width = measure.TextWidth(text) + 2 * (1 + kPadding) + 2;
         const int height = measure.Metrics().Height + 2 * (1 + kPadding);
-        const TSize area = Application->Backend().ScreenSize();
+        const TSize area = FormHost()->Backend().ScreenSize();
         int left = screen.X, top = screen.Y + Hints::CursorHeight;
         if (area.cx > 0)
             left = std::max(0, std::min(left, area.cx - width));
@@ -68,7 +68,7 @@ public:
         params.Borderless = true;
         params.Popup = true;
         params.Owner = owner ? owner->NativeWindow() : nullptr;
-        m_Native = Application->Backend().CreateNativeWindow(params);
+        m_Native = FormHost()->Backend().CreateNativeWindow(params);
         m_Native->Show();
         m_Native->Present(m_Frame, {{0, 0, width, height}});
     }
@@ -114,23 +114,22 @@ void HideWindow()
 
 void TimerFired();
 
-// Watches the input of one application object for hints: it owns the timer
-// of the pauses, and with it goes every hint of that application.
+// Watches the input of one host for hints: it owns the timer of the pauses,
+// and with it goes every hint of that host.
 class THintController final : public TComponent, public TInputObserver {
 public:
-    explicit THintController(TApplication* app) : TComponent(app)
+    explicit THintController(TComponent* owner) : TComponent(owner), m_Host(FormHost())
     {
         State() = THintState{};
         auto* timer = new TTimer(this);
         timer->SetEnabled(false);
         timer->OnTimer = [](TObject*) { TimerFired(); };
         State().Timer = timer;
-        app->AddObserver(this);
+        m_Host->AddObserver(this);
     }
     ~THintController() override
     {
-        if (auto* app = dynamic_cast<TApplication*>(Owner()))
-            app->RemoveObserver(this);
+        m_Host->RemoveObserver(this);
         State() = THintState{};
         if (s_Current == this)
             s_Current = nullptr;
@@ -140,8 +139,13 @@ public:
     // A press or a key takes the hint away; a move without the mouse captured
     // may bring one.
     void EventHandled(const TNativeEvent& e, TForm* form) override;
+    // A hint pending or shown for a control that leaves goes too.
+    void ControlGone(const TControl* control) override;
 
     static inline THintController* s_Current = nullptr;
+
+private:
+    TFormHost* m_Host;
 };
 
 TTimer& Timer() { return *State().Timer; }
@@ -162,7 +166,7 @@ void Start(int ms)
 bool PointerOn(const TControl* control)
 {
     const THintState& s = State();
-    const TPoint now = Application->Backend().CursorPos();
+    const TPoint now = FormHost()->Backend().CursorPos();
     const TPoint p = now == s.CursorAtEvent ? s.EventPointer : now;
     const TPoint origin = control->ClientToScreen({0, 0});
     return TRect::FromBounds(origin.X, origin.Y, control->Width(), control->Height()).Contains(p.X, p.Y);
@@ -173,7 +177,7 @@ void PointerOff()
 {
     THintState& s = State();
     if (s.OffSince < 0)
-        s.OffSince = Application->Backend().NowMs();
+        s.OffSince = FormHost()->Backend().NowMs();
 }
 
 void TimerFired()
@@ -181,7 +185,7 @@ void TimerFired()
     THintState& s = State();
     Timer().SetEnabled(false);
     if (s.Window) {
-        const std::int64_t shown = Application->Backend().NowMs() - s.ShownSince;
+        const std::int64_t shown = FormHost()->Backend().NowMs() - s.ShownSince;
         const bool on = s.Control && PointerOn(s.Control);
         if (shown < Hints::HintHidePauseMs && on) {
             Start(kPollMs);
@@ -205,7 +209,7 @@ void TimerFired()
     }
     s.Text = s.Control->Hint();
     s.Window = std::make_unique<THintWindow>(s.Text, s.Screen, s.Form);
-    s.ShownSince = Application->Backend().NowMs();
+    s.ShownSince = FormHost()->Backend().NowMs();
     s.Active = true;
     Start(kPollMs);
 }
@@ -215,7 +219,7 @@ void MouseMoved(TForm* form, int x, int y)
 {
     THintState& s = State();
     s.EventPointer = form->ClientToScreen({x, y});
-    s.CursorAtEvent = Application->Backend().CursorPos();
+    s.CursorAtEvent = FormHost()->Backend().CursorPos();
     TControl* control = HintControlAt(form, x, y);
     // Moves inside the control change nothing: the pause runs from entering it.
     if (control == s.Control || (s.Cancelled && control == s.Last))
@@ -233,7 +237,7 @@ void MouseMoved(TForm* form, int x, int y)
     // Once a hint has shown, the next control's comes after the short pause,
     // unless the pointer was off every control with a hint for longer than
     // the hide pause.
-    const std::int64_t now = Application->Backend().NowMs();
+    const std::int64_t now = FormHost()->Backend().NowMs();
     if (s.OffSince >= 0 && now - s.OffSince > Hints::HintHidePauseMs)
         s.Active = false;
     s.OffSince = -1;
@@ -267,16 +271,21 @@ void THintController::EventHandled(const TNativeEvent& e, TForm* form)
         MouseMoved(form, e.X, e.Y);
 }
 
-} // namespace
+// Whether a control is the one that left or inside it.
+bool Within(const TControl* control, const TControl* gone)
+{
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == gone)
+            return true;
+    return false;
+}
 
-namespace Hints {
-
-void ControlGone(const TControl* control)
+void THintController::ControlGone(const TControl* control)
 {
     THintState& s = State();
-    if (control == s.Last)
+    if (Within(s.Last, control))
         s.Last = nullptr;
-    if (control != s.Control && control != s.Form)
+    if (!Within(s.Control, control) && control != s.Form)
         return;
     HideWindow();
     s.Control = nullptr;
@@ -285,10 +294,14 @@ void ControlGone(const TControl* control)
         s.Timer->SetEnabled(false);
 }
 
-void Watch()
+} // namespace
+
+namespace Hints {
+
+void Install(TComponent& owner)
 {
-    if (Application && !THintController::s_Current)
-        THintController::s_Current = new THintController(Application);
+    if (FormHost() && !THintController::s_Current)
+        THintController::s_Current = new THintController(&owner);
 }
 
 TNativeWindow* Window() { return State().Window ? State().Window->Native() : nullptr; }

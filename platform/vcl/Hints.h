@@ -11,7 +11,7 @@
 
 #include "platform/vcl/Backend.h"
 
-class TControl;
+class TComponent;
 
 namespace Hints {
 
@@ -21,11 +21,9 @@ inline constexpr int HintHidePauseMs = 2500;
 // Below the pointer by about the height of the arrow cursor.
 inline constexpr int CursorHeight = 20;
 
-// A control has a hint: the application object alive now watches its input
-// for hints from then on (once), and its hints go with it.
-void Watch();
-// A control is going: a hint pending or shown for it goes too.
-void ControlGone(const TControl* control);
+// The host alive now (FormHost.h) watches its input for hints from now until
+// `owner` goes, and its hints go with it; the application installs this once.
+void Install(TComponent& owner);
 
 // For tests: the hint window while one shows (null otherwise) and its text.
 TNativeWindow* Window();

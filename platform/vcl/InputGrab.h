@@ -7,6 +7,7 @@
 // nothing about where it went.
 #include "platform/vcl/Backend.h"
 
+class TControl;
 class TForm;
 
 class TInputGrab {
@@ -23,6 +24,9 @@ public:
     // After each event: the form that handled it, or null when a grab took it
     // or no form has its window.
     virtual void EventHandled(const TNativeEvent& event, TForm* form) = 0;
+    // A control left its form (it goes, or its parent changes), and with it
+    // every control inside it: forget them all.
+    virtual void ControlGone(const TControl*) {}
 
 protected:
     ~TInputObserver() = default;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/FormHost.h"
 #include "platform/vcl/FormRegistry.h"
-#include "platform/vcl/Application.h"
 
 namespace {
 // Timers made while there is no application object; the next one adopts them.
@@ -17,8 +17,8 @@ std::vector<TTimer*>& WaitingTimers()
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner)
 {
-    if (Application)
-        Application->RegisterTimer(this);
+    if (TFormHost* host = FormHost())
+        host->RegisterTimer(this);
     else
         WaitingTimers().push_back(this);
     Restart();
@@ -28,8 +28,8 @@ TTimer::~TTimer()
 {
     auto& waiting = WaitingTimers();
     waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
-    if (Application)
-        Application->UnregisterTimer(this);
+    if (TFormHost* host = FormHost())
+        host->UnregisterTimer(this);
 }
 
 void TTimer::AdoptWaitingTimers()
@@ -37,7 +37,7 @@ void TTimer::AdoptWaitingTimers()
     std::vector<TTimer*> waiting;
     waiting.swap(WaitingTimers());
     for (TTimer* t : waiting) {
-        Application->RegisterTimer(t);
+        FormHost()->RegisterTimer(t);
         t->Restart();
     }
 }
@@ -60,8 +60,8 @@ void TTimer::SetInterval(unsigned interval)
 
 void TTimer::Restart()
 {
-    if (Application)
-        m_Due = Application->Now() + m_Interval;
+    if (TFormHost* host = FormHost())
+        m_Due = host->Now() + m_Interval;
 }
 
 void TTimer::Fire(std::int64_t now)
@@ -69,7 +69,7 @@ void TTimer::Fire(std::int64_t now)
     // The next tick counts from now: a late timer fires once, not repeatedly.
     m_Due = now + m_Interval;
     if (OnTimer)
-        Application->SafeCall([&] { OnTimer(this); }, this);
+        FormHost()->RunHandler([&] { OnTimer(this); }, this);
 }
 
 // --- Form descriptions -------------------------------------------------------------
