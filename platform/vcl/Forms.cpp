@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormHost.h"
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/SysUtils.h"
