@@ -70,6 +70,10 @@ public:
 // first use). With a null source no folder has a location.
 std::unique_ptr<ShellFolderSource> SetShellFolderSource(std::unique_ptr<ShellFolderSource> source);
 
+// The live source: on Linux the table above; on Windows the system's own shell
+// (its SHGetSpecialFolderLocation and SHGetPathFromIDListW).
+std::unique_ptr<ShellFolderSource> MakeDefaultShellFolderSource();
+
 // The table above, over an environment and a file system that tests can replace.
 class LinuxShellFolders : public ShellFolderSource {
 public:
