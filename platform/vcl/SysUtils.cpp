@@ -68,8 +68,6 @@ std::string ParamStr0()
             path.resize(n);
             return path;
         }
-        if (path.size() >= 0x100000)
-            return {};
         path.resize(path.size() * 2);
     }
 }

@@ -324,3 +324,74 @@ LONG PerformanceDataSource::QueryValue(const std::string& path, const std::strin
     *cbData = size;
     return ERROR_SUCCESS;
 }
+
+// ---------------------------------------------------------------------------
+// The Windows source
+
+bool HasPerformanceObject(const BYTE* block, std::size_t size, DWORD objectTitleIndex)
+{
+    PERF_DATA_BLOCK header{};
+    if (!block || size < sizeof header)
+        return false;
+    std::memcpy(&header, block, sizeof header);
+    const std::size_t total = header.TotalByteLength < size ? header.TotalByteLength : size;
+    std::size_t at = header.HeaderLength;
+    for (DWORD i = 0; i < header.NumObjectTypes; ++i) {
+        PERF_OBJECT_TYPE object{};
+        if (at > total || total - at < sizeof object)
+            return false;
+        std::memcpy(&object, block + at, sizeof object);
+        if (object.ObjectNameTitleIndex == objectTitleIndex)
+            return true;
+        if (object.TotalByteLength == 0)
+            return false;
+        at += object.TotalByteLength;
+    }
+    return false;
+}
+
+SystemPerformanceDataSource::SystemPerformanceDataSource(Read read, Times times, Clock clock)
+    : FRead(std::move(read)), FTimes(std::move(times)), FClock(std::move(clock))
+{
+}
+
+bool SystemPerformanceDataSource::OpenKey(const std::string& path, REGSAM) { return path.empty(); }
+
+LONG SystemPerformanceDataSource::QueryValue(const std::string& path, const std::string& valueName, DWORD* type,
+                                             BYTE* data, DWORD* cbData)
+{
+    if (!path.empty())
+        return ERROR_FILE_NOT_FOUND;
+    DWORD kind = REG_BINARY;
+    std::vector<BYTE> block;
+    LONG result = FRead(valueName, kind, block);
+    if (valueName == "238" &&
+        (result != ERROR_SUCCESS || !HasPerformanceObject(block.data(), block.size(), PROCESSOR_OBJECT_TITLE_INDEX))) {
+        kind = REG_BINARY;
+        result = BuildFromTimes(block);
+    }
+    if (result != ERROR_SUCCESS)
+        return result;
+    return DeliverRegistryValue(block, kind, type, data, cbData);
+}
+
+LONG SystemPerformanceDataSource::BuildFromTimes(std::vector<BYTE>& block)
+{
+    const SYSTEMTIME now = FClock();
+    FILETIME fileTime{};
+    if (!SystemTimeToFileTime(&now, &fileTime))
+        return ERROR_INVALID_PARAMETER;
+    const std::vector<ProcessorTime> times = FTimes();
+    if (times.empty())
+        return ERROR_READ_FAULT;
+    std::vector<ProcStatCpu> reading(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        reading[i].Cpu = static_cast<int>(i);
+        reading[i].Fields[ProcStatCpu::User] = times[i].User;
+        reading[i].Fields[ProcStatCpu::System] = times[i].Kernel > times[i].Idle ? times[i].Kernel - times[i].Idle : 0;
+        reading[i].Fields[ProcStatCpu::Idle] = times[i].Idle;
+    }
+    FCounters.Update(reading, FileTimeToCount(fileTime));
+    block = BuildProcessorDataBlock(FCounters.Processors(), now);
+    return ERROR_SUCCESS;
+}

@@ -4,6 +4,8 @@
 // On Linux the resources are the table linked into the program; on Windows they
 // are the executable's own resources, read by the system's calls, which are made
 // only with handles that these calls handed out.
+#include <string>
+
 #include "platform/win32/WinTypes.h"
 
 // Opaque handles. A module handle stands for the program itself (the only module
@@ -26,6 +28,11 @@ HMODULE GetModuleHandleA(LPCSTR moduleName);
 // and the result is size. 0 when the path cannot be found, for any other
 // module, and when size is 0.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+// The full path of the program's executable as UTF-8, however long; empty when
+// it cannot be found. On Linux the kernel's link to the running executable, on
+// Windows the system's GetModuleFileNameW.
+std::string ProgramFilePath();
 
 // Finds the resource of that name and type, both matched without regard to case
 // ("click", "wave" finds CLICK of type WAVE). A null module means the program.

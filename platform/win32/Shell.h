@@ -1,6 +1,6 @@
 #pragma once
-// The shell32 calls that locate special folders, answered with the XDG and FHS
-// places of a Linux system:
+// The shell32 calls that locate special folders. On Windows the live source asks
+// the system's shell; on Linux it answers with the XDG and FHS places:
 //
 //   CSIDL_WINDOWS               "/"
 //   CSIDL_DESKTOP               the XDG desktop folder, as xdg-user-dir DESKTOP
