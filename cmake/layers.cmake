@@ -25,3 +25,6 @@ quillmere_layer_probe(win32_includes_vcl qwin32 platform/vcl/Forms.h fails)
 quillmere_layer_probe(vcl_includes_sdl qvcl platform/sdl/SdlWindow.h fails)
 # The program's units never include SDL.
 quillmere_layer_probe(unit_includes_sdl qunits SDL.h fails)
+# Only the system bridge includes the Windows headers, on either platform's build.
+add_test(NAME Layers.windows_headers_stay_in_the_bridge
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/windows/CheckWindowsHeaders.cmake)
