@@ -163,10 +163,10 @@ struct ProcStatCpu {
 // lines with fewer than four numbers and repeats of a processor number are skipped.
 std::vector<ProcStatCpu> ParseProcStat(std::string_view text);
 
-// The text of /proc/stat; empty when it cannot be read.
+// The text of /proc/stat; empty when it cannot be read. Linux only.
 std::string ReadProcStat();
 
-// Clock ticks per second of /proc/stat.
+// Clock ticks per second of /proc/stat. Linux only.
 long ProcStatTicksPerSecond();
 
 // ---------------------------------------------------------------------------
@@ -225,13 +225,14 @@ private:
 std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounters::Processor>& processors,
                                           const SYSTEMTIME& systemTime);
 
-// The live HKEY_PERFORMANCE_DATA source. It answers the value "238" (queried on
+// The live HKEY_PERFORMANCE_DATA source of Linux. It answers the value "238" (queried on
 // the root itself) with a fresh block on every read; a buffer too small gives
 // ERROR_MORE_DATA with the size needed. A statistics text that lists no
 // processor (/proc/stat could not be read) fails the read with ERROR_READ_FAULT,
 // as a failed query does, rather than reporting a machine without processors,
 // which would fix the sampler's processor count at 0. StatText and Clock (the current UTC time)
-// default to /proc/stat and the system clock; tests hand in fixtures.
+// default to /proc/stat and the system clock (that constructor is Linux only);
+// tests hand in fixtures.
 class PerformanceDataSource : public RegistrySource {
 public:
     using StatText = std::function<std::string()>;
@@ -250,6 +251,8 @@ private:
     ProcessorIdleCounters FCounters;
 };
 
+// The live source: PerformanceDataSource on Linux, SystemPerformanceDataSource
+// (below) over the system's calls on Windows.
 std::unique_ptr<RegistrySource> MakePerformanceDataSource();
 
 // Whether a performance data block of size bytes holds an object of that title

@@ -79,7 +79,7 @@ std::optional<std::vector<BYTE>> FindElfSection(const ReadBytesAt& read, std::ui
                                                 std::string_view name);
 
 // The section of the file at path, read with pread; nullopt as above, or when the
-// file cannot be opened or is not a regular file.
+// file cannot be opened or is not a regular file. The two ELF calls are Linux only.
 std::optional<std::vector<BYTE>> ReadFileSection(const char* path, std::string_view name);
 
 // The length (the root's wLength) of the well-formed version block that starts at
