@@ -47,3 +47,7 @@ function(quillmere_tests_run_includecycles)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_tests_run_includecycles)
+
+# Only the system bridge includes the Windows headers, on either platform's build.
+add_test(NAME Layers.windows_headers_stay_in_the_bridge
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/windows/CheckWindowsHeaders.cmake)

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libx11-dev libwayland-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev
           libjpeg62-turbo-dev fonts-liberation fonts-comic-neue fonts-wine googletest libgtest-dev libbenchmark-dev
           zlib1g-dev xvfb x11-utils x11-xserver-utils x11-apps openbox wmctrl xdotool imagemagick sysstat
-          desktop-file-utils appstream valgrind weston xwayland)
+          desktop-file-utils appstream valgrind weston xwayland
+          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -73,6 +73,30 @@ TEST(CodePage, EveryWindows1252CodeRoundTrips)
     EXPECT_EQ(UnicodeToAnsi(U'\u0080'), '?') << "a C1 control the code page does not hold";
 }
 
+TEST(CodePage, Utf16TextRoundTripsAndBrokenHalvesBecomeReplacements)
+{
+    struct Case {
+        const char* Name;
+        std::string_view Utf8;
+        std::u16string_view Utf16;
+    };
+    const Case cases[] = {
+        {"ascii with an embedded NUL", std::string_view("a\0b", 3), std::u16string_view(u"a\0b", 3)},
+        {"two and three bytes", "\xC3\xA9\xE2\x82\xAC", u"\u00E9\u20AC"},
+        {"a pair of surrogates", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"the highest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToUtf16(c.Utf8), c.Utf16) << c.Name;
+        EXPECT_EQ(Utf16ToUtf8(c.Utf16), c.Utf8) << c.Name;
+    }
+    // Bytes that are not UTF-8 are read as Windows-1252, as the program shows them.
+    EXPECT_EQ(Utf8ToUtf16("\x93x\xC3"), u"\u201Cx\u00C3");
+    const char16_t lone[] = {0xD800, u'x', 0xDC00, 0xDBFF};
+    EXPECT_EQ(Utf16ToUtf8(std::u16string_view(lone, 4)), "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD")
+        << "a high half without its low half, a low half alone, a high half at the end";
+}
+
 TEST(CodePage, CaseFoldIgnoresTheLocaleAndKeepsEveryByte)
 {
     // A locale whose own rules differ must change nothing.

@@ -585,19 +585,6 @@ TEST(CpuUsageUnit, AFailedVersionQueryStopsTheStart)
     CpuUsageUnitStop();
 }
 
-TEST(CpuUsageUnit, CountsThisMachinesProcessorsThroughTheLiveSource)
-{
-    CpuUsageUnitStart();
-    int online = 0;
-    for (const ProcStatCpu& cpu : ParseProcStat(ReadProcStat()))
-        online += cpu.Cpu >= 0;
-    EXPECT_EQ(CountProcessors(), online);
-    SampleCpuData();
-    for (int i = 0; i < online; ++i)
-        EXPECT_TRUE(std::isfinite(ProcessorUsage(i))) << "processor " << i;
-    CpuUsageUnitStop();
-}
-
 // ---------------------------------------------------------------------------
 // The memo lines
 

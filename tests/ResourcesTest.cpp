@@ -77,7 +77,7 @@ TEST(Resources, WhatIsNotThereGivesNothing)
     // Numeric names and types are never read as text.
     EXPECT_EQ(FindResourceA(nullptr, IntResource(1), "wave"), nullptr);
     EXPECT_EQ(FindResourceA(nullptr, "click", IntResource(2)), nullptr);
-    EXPECT_EQ(GetModuleHandleA("user32.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("no-such-module.dll"), nullptr);
 
     EXPECT_EQ(LoadResource(nullptr, nullptr), nullptr);
     EXPECT_EQ(LoadResource(nullptr, madeUp), nullptr);

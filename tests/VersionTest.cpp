@@ -1,5 +1,5 @@
-// The version block: its reader over crafted blocks and crafted ELF files, the
-// block the build links into this very binary, and the about page's version list.
+// The version block on Linux: the calls over crafted ELF files, the block the
+// build links into this very binary, and the about page's version list.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,142 +16,13 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Version.h"
+#include "tests/VersionBlockSupport.h"
 #include "sysinfo/AboutUtil_U.h"
 #include "AboutTestSupport.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-void Put16(Bytes& b, std::size_t at, std::uint32_t v, bool big = false)
-{
-    ASSERT_LE(at + 2, b.size());
-    b[at + (big ? 1 : 0)] = static_cast<BYTE>(v & 0xFF);
-    b[at + (big ? 0 : 1)] = static_cast<BYTE>((v >> 8) & 0xFF);
-}
-
-void PutN(Bytes& b, std::size_t at, std::uint64_t v, int n, bool big = false)
-{
-    ASSERT_LE(at + static_cast<std::size_t>(n), b.size());
-    for (int i = 0; i < n; ++i)
-        b[at + static_cast<std::size_t>(big ? n - 1 - i : i)] = static_cast<BYTE>((v >> (8 * i)) & 0xFF);
-}
-
-// ---------------------------------------------------------------------------
-// Crafted version blocks, written from the published layout
-
-struct VNode {
-    std::u16string Key;
-    WORD Type = 1;
-    WORD ValueLength = 0;
-    Bytes Value;
-    std::vector<VNode> Children;
-};
-
-VNode Text(const std::u16string& key, const std::u16string& value)
-{
-    VNode n{key, 1, static_cast<WORD>(value.size() + 1), {}, {}};
-    for (char16_t c : value) {
-        n.Value.push_back(static_cast<BYTE>(c & 0xFF));
-        n.Value.push_back(static_cast<BYTE>(c >> 8));
-    }
-    n.Value.push_back(0);
-    n.Value.push_back(0);
-    return n;
-}
-
-VNode Container(const std::u16string& key, std::vector<VNode> children)
-{
-    return VNode{key, 1, 0, {}, std::move(children)};
-}
-
-VNode Binary(const std::u16string& key, Bytes value)
-{
-    return VNode{key, 0, static_cast<WORD>(value.size()), value, {}};
-}
-
-Bytes Dwords(std::initializer_list<std::uint32_t> values)
-{
-    Bytes out;
-    for (std::uint32_t v : values)
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<BYTE>((v >> (8 * i)) & 0xFF));
-    return out;
-}
-
-VNode Root(std::vector<VNode> children)
-{
-    VNode root = Binary(u"VS_VERSION_INFO", Dwords({0xFEEF04BD, 0x00010000, 0x00010002, 0x00030004, 0x00050006,
-                                                     0x00070008, 0x3F, 0, 0x40004, 1, 0, 0, 0}));
-    root.Children = std::move(children);
-    return root;
-}
-
-// A serialised block and where each node starts, by its path of keys ("" is the root).
-struct Block {
-    Bytes Data;
-    std::map<std::string, std::size_t> At;
-};
-
-void Serialise(Block& b, const VNode& n, const std::string& path)
-{
-    while (b.Data.size() % 4)
-        b.Data.push_back(0);
-    const std::size_t start = b.Data.size();
-    b.At[path] = start;
-    b.Data.resize(start + 6);
-    Put16(b.Data, start + 2, n.ValueLength);
-    Put16(b.Data, start + 4, n.Type);
-    for (char16_t c : n.Key) {
-        b.Data.push_back(static_cast<BYTE>(c & 0xFF));
-        b.Data.push_back(static_cast<BYTE>(c >> 8));
-    }
-    b.Data.push_back(0);
-    b.Data.push_back(0);
-    while (b.Data.size() % 4)
-        b.Data.push_back(0);
-    b.Data.insert(b.Data.end(), n.Value.begin(), n.Value.end());
-    for (const VNode& child : n.Children)
-        Serialise(b, child, (path.empty() ? "" : path + "\\") + std::string(child.Key.begin(), child.Key.end()));
-    Put16(b.Data, start, static_cast<std::uint32_t>(b.Data.size() - start));
-}
-
-Block Build(const VNode& root)
-{
-    Block b;
-    Serialise(b, root, "");
-    return b;
-}
-
-using Strings = std::vector<std::pair<std::u16string, std::u16string>>;
-
-const Strings kStandard = {
-    {u"CompanyName", u"Acme Ltd"},        {u"FileDescription", u"A tool"},
-    {u"FileVersion", u"2.3.4.5"},         {u"InternalName", u"tool"},
-    {u"LegalCopyright", u"(C) Acme"},     {u"LegalTrademarks", u"Acme(TM)"},
-    {u"OriginalFilename", u"tool.exe"},   {u"ProductName", u"Tool"},
-    {u"ProductVersion", u"2.3"},          {u"Comments", u"Stuff"},
-};
-
-VNode StandardRoot(const std::u16string& table = u"040904E4", const Strings& strings = kStandard)
-{
-    std::vector<VNode> entries;
-    for (const auto& [k, v] : strings)
-        entries.push_back(Text(k, v));
-    return Root({Container(u"StringFileInfo", {Container(table, entries)}),
-                 Container(u"VarFileInfo", {Binary(u"Translation", Dwords({0x04E40409}))})});
-}
-
-std::optional<std::string> Query(const Bytes& info, const char* path, UINT* length = nullptr)
-{
-    void* value = nullptr;
-    UINT len = 0;
-    if (!VerQueryValueA(info.data(), path, &value, &len))
-        return std::nullopt;
-    if (length)
-        *length = len;
-    return std::string(static_cast<const char*>(value), len);
-}
+using namespace versiontest;
 
 // ---------------------------------------------------------------------------
 // Crafted ELF images
@@ -282,108 +153,6 @@ const std::vector<std::string> kEmptyRows = {
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// The block reader
-
-TEST(VersionBlock, AnswersTheFixedInfoTheTranslationAndEveryStringWithoutRegardToCase)
-{
-    const Block block = Build(StandardRoot());
-    ASSERT_EQ(VersionBlockLength(block.Data.data(), block.Data.size()), block.Data.size());
-    const Bytes info = MakeVersionInfo(block.Data.data(), block.Data.size());
-    ASSERT_FALSE(info.empty());
-
-    UINT length = 0;
-    const auto fixed = Query(info, "\\", &length);
-    ASSERT_TRUE(fixed);
-    ASSERT_EQ(length, 52u);
-    VS_FIXEDFILEINFO f{};
-    std::memcpy(&f, fixed->data(), sizeof f);
-    EXPECT_EQ(f.dwSignature, VS_FFI_SIGNATURE);
-    EXPECT_EQ(f.dwFileVersionMS, 0x00010002u);
-    EXPECT_EQ(f.dwProductVersionLS, 0x00070008u);
-
-    const auto translation = Query(info, "\\VarFileInfo\\Translation", &length);
-    ASSERT_TRUE(translation);
-    EXPECT_EQ(length, 4u);
-    EXPECT_EQ(Bytes(translation->begin(), translation->end()), Dwords({0x04E40409}));
-
-    for (const auto& [key, value] : kStandard) {
-        const std::string k(key.begin(), key.end());
-        const std::string expected(value.begin(), value.end());
-        EXPECT_EQ(Query(info, ("\\StringFileInfo\\040904E4\\" + k).c_str()), expected) << k;
-        EXPECT_EQ(Query(info, ("StringFileInfo\\040904e4\\" + UpperCase(k)).c_str()), expected) << k;
-    }
-    EXPECT_EQ(Query(info, "stringfileinfo\\040904E4\\LegalTradeMarks"), "Acme(TM)");
-
-    for (const char* missing : {"\\StringFileInfo\\040904E4\\Author", "\\StringFileInfo\\040704B0\\ProductName",
-                                "\\VarFileInfo\\Translations", "\\Nothing", "\\StringFileInfo\\040904E4\\ProductNam"})
-        EXPECT_FALSE(Query(info, missing)) << missing;
-}
-
-TEST(VersionBlock, StringsAreUtf8WhateverTheirPlaneAndALoneSurrogateIsReplaced)
-{
-    const Block block = Build(Root({Container(u"StringFileInfo", {Container(u"040904E4", {
-        Text(u"A", u"Caf\u00e9 \u00a9"), Text(u"B", u"\U0001F600!"), Text(u"C", std::u16string(1, u'\xD800') + u"x"),
-        Text(u"D", u""), Text(u"E", std::u16string(u"ab\0cd", 5))})})}));
-    const Bytes info = MakeVersionInfo(block.Data.data(), block.Data.size());
-    ASSERT_FALSE(info.empty());
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\A"), "Caf\xc3\xa9 \xc2\xa9");
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\B"), "\xf0\x9f\x98\x80!");
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\C"), "\xef\xbf\xbdx");
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\D"), "");
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\E"), "ab") << "a value ends at its first null";
-}
-
-TEST(VersionBlock, AnyLengthOrFieldThatBreaksTheLayoutMeansNoVersionInformation)
-{
-    const Block good = Build(StandardRoot());
-    const std::string company = "StringFileInfo\\040904E4\\CompanyName";
-    const std::string table = "StringFileInfo\\040904E4";
-    struct Case {
-        const char* What;
-        std::function<void(Bytes&)> Spoil;
-    } cases[] = {
-        {"root longer than the block", [&](Bytes& b) { Put16(b, 0, static_cast<std::uint32_t>(b.size() + 4)); }},
-        {"block cut short", [&](Bytes& b) { b.resize(b.size() - 8); }},
-        {"string longer than its table",
-         [&](Bytes& b) { Put16(b, good.At.at(company), 0x300); }},
-        {"table longer than its parent", [&](Bytes& b) { Put16(b, good.At.at(table), 0x400); }},
-        {"string value past its node", [&](Bytes& b) { Put16(b, good.At.at(company) + 2, 200); }},
-        {"node shorter than its header", [&](Bytes& b) { Put16(b, good.At.at(company), 4); }},
-        {"key without its null inside the node", [&](Bytes& b) { Put16(b, good.At.at(company), 10); }},
-        {"wType neither text nor binary", [&](Bytes& b) { Put16(b, good.At.at(company) + 4, 2); }},
-        {"fixed info of the wrong size", [&](Bytes& b) { Put16(b, 2, 48); }},
-        {"fixed info without its signature", [&](Bytes& b) { b[40] ^= 0xFF; }},
-        {"root with another key", [&](Bytes& b) { b[6] = 'W'; }},
-        {"root of text type", [&](Bytes& b) { Put16(b, 4, 1); }},
-        {"empty block", [&](Bytes& b) { b.clear(); }},
-        {"five bytes", [&](Bytes& b) { b.resize(5); }},
-    };
-    for (const Case& c : cases) {
-        Bytes b = good.Data;
-        c.Spoil(b);
-        EXPECT_EQ(VersionBlockLength(b.data(), b.size()), 0u) << c.What;
-        EXPECT_TRUE(MakeVersionInfo(b.data(), b.size()).empty()) << c.What;
-    }
-
-    // Nine levels of nodes are more than any version block has.
-    VNode deep = Container(u"L", {});
-    for (int i = 0; i < 7; ++i)
-        deep = Container(u"L", {deep});
-    const Block tooDeep = Build(Root({deep}));
-    EXPECT_EQ(VersionBlockLength(tooDeep.Data.data(), tooDeep.Data.size()), 0u);
-    const Block deepEnough = Build(Root({deep.Children[0]}));
-    EXPECT_EQ(VersionBlockLength(deepEnough.Data.data(), deepEnough.Data.size()), deepEnough.Data.size());
-}
-
-TEST(VersionBlock, TrailingBytesAfterTheRootAreNotPartOfIt)
-{
-    Block b = Build(StandardRoot());
-    const std::size_t length = b.Data.size();
-    b.Data.resize(length + 12, 0xEE);
-    EXPECT_EQ(VersionBlockLength(b.Data.data(), b.Data.size()), length);
-}
 
 // ---------------------------------------------------------------------------
 // The ELF section lookup

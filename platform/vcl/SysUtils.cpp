@@ -1,12 +1,12 @@
 #include "platform/vcl/SysUtils.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <random>
+
+#include "platform/win32/Resources.h"
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
@@ -60,11 +60,16 @@ bool SameText(const std::string& a, const std::string& b) { return EqualsIgnorin
 
 std::string ParamStr0()
 {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return {};
-    return std::string(buf, static_cast<size_t>(n));
+    // A result that fills the buffer is a path cut short: ask again with more room.
+    std::string path(260, '\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 namespace {

@@ -23,6 +23,15 @@ bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& codePoint);
 // The number of bytes DecodeUtf8 steps over at text[i].
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
+// --- UTF-16, the text of the system's wide calls on Windows ----------------------
+
+// The UTF-16 text of a UTF-8 text; a byte that DecodeUtf8 does not take becomes
+// its Windows-1252 character, as it does wherever the program shows text.
+std::u16string Utf8ToUtf16(std::string_view text);
+// The UTF-8 text of UTF-16 words; a surrogate that is not half of a pair becomes
+// U+FFFD. NULs are kept.
+std::string Utf16ToUtf8(std::u16string_view text);
+
 // --- Windows-1252 ------------------------------------------------------------------
 
 // The code point of a Windows-1252 character code; the five undefined codes

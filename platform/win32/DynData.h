@@ -3,6 +3,7 @@
 // "PerfStats\StartStat", "PerfStats\StatData" and "PerfStats\StopStat", each with the
 // value "KERNEL\CPUUsage", a 4-byte percentage (0 to 100) of the time the whole
 // machine was busy since the value was last read, from /proc/stat's "cpu" line.
+// Linux only: on Windows the system's registry answers this root.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 // The resource table that tools/embed.cpp generates from resources/: each entry is
 // one file, named by its stem in upper case and typed by its extension (FORM,
-// BITMAP, JPEG, WAVE, ICON).
+// BITMAP, JPEG, WAVE, ICON). On Linux the table holds the files' bytes; on Windows
+// they are the executable's own resources, and the table points at them.
 #include <cstddef>
 
 struct EmbeddedResource {

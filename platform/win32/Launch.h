@@ -1,6 +1,8 @@
 #pragma once
 // WinExec: starting a program by its command line, the way the welcome page's
-// icons start the classic accessories.
+// icons start the classic accessories. On Windows it is the system's WinExec
+// (the command line goes in the ANSI code page; a null one gives 2); on Linux it
+// is ours, as described below.
 #include <string>
 #include <vector>
 

@@ -65,7 +65,13 @@ bool ReadWaveInfo(const std::uint8_t* image, std::size_t available, TWaveInfo& i
     return true;
 }
 
-BOOL sndPlaySoundA(LPCSTR sound, UINT flags)
+bool ReadWaveImage(const void* image, TWaveInfo& info)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(image);
+    return ReadWaveInfo(bytes, bytes ? Readable(bytes) : 0, info);
+}
+
+BOOL PlayOnSoundSink(LPCSTR sound, UINT flags)
 {
     if (!g_Sink)
         return FALSE;
@@ -75,10 +81,9 @@ BOOL sndPlaySoundA(LPCSTR sound, UINT flags)
     }
     if (!(flags & SND_MEMORY))
         return FALSE;
-    const auto* image = reinterpret_cast<const std::uint8_t*>(sound);
     TWaveInfo info;
-    if (!ReadWaveInfo(image, Readable(image), info))
+    if (!ReadWaveImage(sound, info))
         return FALSE;
-    g_Sink->PlayWave(image, info.ImageSize);
+    g_Sink->PlayWave(reinterpret_cast<const std::uint8_t*>(sound), info.ImageSize);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // HKEY_LOCAL_MACHINE as the few facts about this machine that the misc system page
-// reads, answered from Linux. Two keys exist, with their parent keys:
+// reads, answered from Linux (on Windows the system's registry answers). Two keys
+// exist, with their parent keys:
 //
 //   Software\Microsoft\Windows\CurrentVersion\Policies\System
 //     legalnoticecaption  never present

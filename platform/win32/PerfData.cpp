@@ -1,10 +1,5 @@
 #include "platform/win32/PerfData.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -89,46 +84,6 @@ std::vector<ProcStatCpu> ParseProcStat(std::string_view text)
             result.push_back(cpu);
     }
     return result;
-}
-
-std::string ReadProcStat()
-{
-    // The text is read every half second: the file stays open and each reading
-    // starts again at offset 0, where the kernel makes the text anew, into a
-    // buffer kept from one reading to the next.
-    static std::vector<char> buffer(32768);
-    static int fd = -1;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fd < 0)
-            fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return {};
-        size_t used = 0;
-        bool failed = false;
-        for (;;) {
-            if (used == buffer.size())
-                buffer.resize(buffer.size() * 2);
-            const ssize_t n = ::pread(fd, buffer.data() + used, buffer.size() - used, static_cast<off_t>(used));
-            if (n < 0 && errno == EINTR)
-                continue;
-            failed = n < 0;
-            if (n <= 0)
-                break;
-            used += static_cast<size_t>(n);
-        }
-        if (!failed)
-            return std::string(buffer.data(), used);
-        // A descriptor that no longer reads is opened afresh, once.
-        ::close(fd);
-        fd = -1;
-    }
-    return {};
-}
-
-long ProcStatTicksPerSecond()
-{
-    long ticks = sysconf(_SC_CLK_TCK);
-    return ticks > 0 ? ticks : 100;
 }
 
 // ---------------------------------------------------------------------------
@@ -332,17 +287,6 @@ std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounter
 // ---------------------------------------------------------------------------
 // The live source
 
-PerformanceDataSource::PerformanceDataSource()
-    : PerformanceDataSource(ReadProcStat,
-                            [] {
-                                SYSTEMTIME now{};
-                                GetSystemTime(&now);
-                                return now;
-                            },
-                            ProcStatTicksPerSecond())
-{
-}
-
 PerformanceDataSource::PerformanceDataSource(StatText statText, Clock clock, long ticksPerSecond)
     : FStatText(std::move(statText)), FClock(std::move(clock)), FCounters(ticksPerSecond)
 {
@@ -381,4 +325,73 @@ LONG PerformanceDataSource::QueryValue(const std::string& path, const std::strin
     return ERROR_SUCCESS;
 }
 
-std::unique_ptr<RegistrySource> MakePerformanceDataSource() { return std::make_unique<PerformanceDataSource>(); }
+// ---------------------------------------------------------------------------
+// The Windows source
+
+bool HasPerformanceObject(const BYTE* block, std::size_t size, DWORD objectTitleIndex)
+{
+    PERF_DATA_BLOCK header{};
+    if (!block || size < sizeof header)
+        return false;
+    std::memcpy(&header, block, sizeof header);
+    const std::size_t total = header.TotalByteLength < size ? header.TotalByteLength : size;
+    std::size_t at = header.HeaderLength;
+    for (DWORD i = 0; i < header.NumObjectTypes; ++i) {
+        PERF_OBJECT_TYPE object{};
+        if (at > total || total - at < sizeof object)
+            return false;
+        std::memcpy(&object, block + at, sizeof object);
+        if (object.ObjectNameTitleIndex == objectTitleIndex)
+            return true;
+        if (object.TotalByteLength == 0)
+            return false;
+        at += object.TotalByteLength;
+    }
+    return false;
+}
+
+SystemPerformanceDataSource::SystemPerformanceDataSource(Read read, Times times, Clock clock)
+    : FRead(std::move(read)), FTimes(std::move(times)), FClock(std::move(clock))
+{
+}
+
+bool SystemPerformanceDataSource::OpenKey(const std::string& path, REGSAM) { return path.empty(); }
+
+LONG SystemPerformanceDataSource::QueryValue(const std::string& path, const std::string& valueName, DWORD* type,
+                                             BYTE* data, DWORD* cbData)
+{
+    if (!path.empty())
+        return ERROR_FILE_NOT_FOUND;
+    DWORD kind = REG_BINARY;
+    std::vector<BYTE> block;
+    LONG result = FRead(valueName, kind, block);
+    if (valueName == "238" &&
+        (result != ERROR_SUCCESS || !HasPerformanceObject(block.data(), block.size(), PROCESSOR_OBJECT_TITLE_INDEX))) {
+        kind = REG_BINARY;
+        result = BuildFromTimes(block);
+    }
+    if (result != ERROR_SUCCESS)
+        return result;
+    return DeliverRegistryValue(block, kind, type, data, cbData);
+}
+
+LONG SystemPerformanceDataSource::BuildFromTimes(std::vector<BYTE>& block)
+{
+    const SYSTEMTIME now = FClock();
+    FILETIME fileTime{};
+    if (!SystemTimeToFileTime(&now, &fileTime))
+        return ERROR_INVALID_PARAMETER;
+    const std::vector<ProcessorTime> times = FTimes();
+    if (times.empty())
+        return ERROR_READ_FAULT;
+    std::vector<ProcStatCpu> reading(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        reading[i].Cpu = static_cast<int>(i);
+        reading[i].Fields[ProcStatCpu::User] = times[i].User;
+        reading[i].Fields[ProcStatCpu::System] = times[i].Kernel > times[i].Idle ? times[i].Kernel - times[i].Idle : 0;
+        reading[i].Fields[ProcStatCpu::Idle] = times[i].Idle;
+    }
+    FCounters.Update(reading, FileTimeToCount(fileTime));
+    block = BuildProcessorDataBlock(FCounters.Processors(), now);
+    return ERROR_SUCCESS;
+}

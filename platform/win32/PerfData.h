@@ -1,6 +1,7 @@
 #pragma once
-// The performance data of HKEY_PERFORMANCE_DATA: the published record layout, and
-// the Linux source that builds the "Processor" object from /proc/stat.
+// The performance data of HKEY_PERFORMANCE_DATA: the published record layout, the
+// Linux source that builds the "Processor" object from /proc/stat, and the
+// Windows source that builds the same object where the system's data lacks it.
 //
 // A data block is a PERF_DATA_BLOCK, then its objects. Each object is a
 // PERF_OBJECT_TYPE, its PERF_COUNTER_DEFINITION records, then for each instance a
@@ -162,10 +163,10 @@ struct ProcStatCpu {
 // lines with fewer than four numbers and repeats of a processor number are skipped.
 std::vector<ProcStatCpu> ParseProcStat(std::string_view text);
 
-// The text of /proc/stat; empty when it cannot be read.
+// The text of /proc/stat; empty when it cannot be read. Linux only.
 std::string ReadProcStat();
 
-// Clock ticks per second of /proc/stat.
+// Clock ticks per second of /proc/stat. Linux only.
 long ProcStatTicksPerSecond();
 
 // ---------------------------------------------------------------------------
@@ -224,13 +225,14 @@ private:
 std::vector<BYTE> BuildProcessorDataBlock(const std::vector<ProcessorIdleCounters::Processor>& processors,
                                           const SYSTEMTIME& systemTime);
 
-// The live HKEY_PERFORMANCE_DATA source. It answers the value "238" (queried on
+// The live HKEY_PERFORMANCE_DATA source of Linux. It answers the value "238" (queried on
 // the root itself) with a fresh block on every read; a buffer too small gives
 // ERROR_MORE_DATA with the size needed. A statistics text that lists no
 // processor (/proc/stat could not be read) fails the read with ERROR_READ_FAULT,
 // as a failed query does, rather than reporting a machine without processors,
 // which would fix the sampler's processor count at 0. StatText and Clock (the current UTC time)
-// default to /proc/stat and the system clock; tests hand in fixtures.
+// default to /proc/stat and the system clock (that constructor is Linux only);
+// tests hand in fixtures.
 class PerformanceDataSource : public RegistrySource {
 public:
     using StatText = std::function<std::string()>;
@@ -249,4 +251,45 @@ private:
     ProcessorIdleCounters FCounters;
 };
 
+// The live source: PerformanceDataSource on Linux, SystemPerformanceDataSource
+// (below) over the system's calls on Windows.
 std::unique_ptr<RegistrySource> MakePerformanceDataSource();
+
+// Whether a performance data block of size bytes holds an object of that title
+// index, with the block's header and every object header up to that one inside it.
+bool HasPerformanceObject(const BYTE* block, std::size_t size, DWORD objectTitleIndex);
+
+// HKEY_PERFORMANCE_DATA of a Windows system: the system's own answer to every
+// value, except that a "238" block without the "Processor" object (the data of
+// Wine carries none) is replaced by the block the Linux source gives, built the
+// same way from the processors' accumulated times instead of /proc/stat: idle as
+// the idle field, kernel time less idle as system time, user time as user time,
+// in 100 ns units. The calls are handed in; the live ones are the system's
+// RegQueryValueExW and NtQuerySystemInformation, and tests craft them.
+class SystemPerformanceDataSource : public RegistrySource {
+public:
+    struct ProcessorTime {
+        ULONGLONG Idle = 0, Kernel = 0, User = 0;  // 100 ns units; kernel time includes idle time
+    };
+    // The system's value, read whole, with its type: the system's error code.
+    using Read = std::function<LONG(const std::string& valueName, DWORD& type, std::vector<BYTE>& block)>;
+    // One entry per processor; empty when the system cannot say.
+    using Times = std::function<std::vector<ProcessorTime>()>;
+    using Clock = std::function<SYSTEMTIME()>;
+
+    SystemPerformanceDataSource(Read read, Times times, Clock clock);
+
+    // The root only: the performance data has no sub-keys.
+    bool OpenKey(const std::string& path, REGSAM access) override;
+    LONG QueryValue(const std::string& path, const std::string& valueName, DWORD* type, BYTE* data,
+                    DWORD* cbData) override;
+
+private:
+    // The "Processor" block from the processors' times, or the read's failure.
+    LONG BuildFromTimes(std::vector<BYTE>& block);
+
+    Read FRead;
+    Times FTimes;
+    Clock FClock;
+    ProcessorIdleCounters FCounters{10000000};
+};

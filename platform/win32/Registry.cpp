@@ -1,5 +1,6 @@
 #include "platform/win32/Registry.h"
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -58,6 +59,21 @@ std::string Join(const std::string& base, const std::string& sub)
 
 // Defined in RegistryDefaults.cpp: the live source of a root.
 std::unique_ptr<RegistrySource> MakeDefaultRegistrySource(HKEY root);
+
+LONG DeliverRegistryValue(const std::vector<BYTE>& value, DWORD valueType, DWORD* type, BYTE* data, DWORD* cbData)
+{
+    if (type)
+        *type = valueType;
+    const auto size = static_cast<DWORD>(value.size());
+    if (data && *cbData < size) {
+        *cbData = size;
+        return ERROR_MORE_DATA;
+    }
+    if (data && size > 0)
+        std::memcpy(data, value.data(), size);
+    *cbData = size;
+    return ERROR_SUCCESS;
+}
 
 std::unique_ptr<RegistrySource> SetRegistrySource(HKEY root, std::unique_ptr<RegistrySource> source)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The registry calls of advapi32, answered by one source per root key. A source
-// serves the values of its root from Linux facts; tests install crafted sources.
+// serves the values of its root: from Linux facts on Linux, from the system's
+// registry on Windows; tests install crafted sources.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32/WinTypes.h"
 
@@ -28,6 +30,7 @@ inline constexpr DWORD REG_SZ = 1;
 inline constexpr DWORD REG_EXPAND_SZ = 2;
 inline constexpr DWORD REG_BINARY = 3;
 inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
 
 // What one root key answers. Paths are the sub-key paths as the caller gave them
 // (backslash separated); a source decides how it matches them.
@@ -41,6 +44,9 @@ public:
     virtual LONG QueryValue(const std::string& path, const std::string& valueName, DWORD* type, BYTE* data,
                             DWORD* cbData) = 0;
 };
+
+// Hands a whole value of that type to a caller by the contract of QueryValue.
+LONG DeliverRegistryValue(const std::vector<BYTE>& value, DWORD valueType, DWORD* type, BYTE* data, DWORD* cbData);
 
 // Replaces the source of a root key; returns the previous one. A null source
 // makes every key of that root fail to open.

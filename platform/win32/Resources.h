@@ -1,6 +1,11 @@
 #pragma once
-// The kernel32 resource calls over the resource table linked into the program:
-// find a resource by name and type, load it, lock it to reach its bytes.
+// The kernel32 module and resource calls: the program's module and its file, and
+// its resources (find one by name and type, load it, lock it to reach its bytes).
+// On Linux the resources are the table linked into the program; on Windows they
+// are the executable's own resources, read by the system's calls, which are made
+// only with handles that these calls handed out.
+#include <string>
+
 #include "platform/win32/WinTypes.h"
 
 // Opaque handles. A module handle stands for the program itself (the only module
@@ -13,8 +18,21 @@ using HINSTANCE = HMODULE;
 using HRSRC = HRSRC__*;
 using HGLOBAL = HGLOBAL__*;
 
-// The program's module for a null name; null for any other module name.
+// The program's module for a null name. Any other name gives null on Linux, and
+// the system's answer on Windows.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// Copies the full path of the program's executable (module null, or the
+// program's module), as UTF-8 with its null, into fileName and returns its
+// length without the null. A path that does not fit is cut to size - 1 bytes
+// and the result is size. 0 when the path cannot be found, for any other
+// module, and when size is 0.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+// The full path of the program's executable as UTF-8, however long; empty when
+// it cannot be found. On Linux the kernel's link to the running executable, on
+// Windows the system's GetModuleFileNameW.
+std::string ProgramFilePath();
 
 // Finds the resource of that name and type, both matched without regard to case
 // ("click", "wave" finds CLICK of type WAVE). A null module means the program.

@@ -1,6 +1,6 @@
 #pragma once
-// The shell32 calls that locate special folders, answered with the XDG and FHS
-// places of a Linux system:
+// The shell32 calls that locate special folders. On Windows the live source asks
+// the system's shell; on Linux it answers with the XDG and FHS places:
 //
 //   CSIDL_WINDOWS               "/"
 //   CSIDL_DESKTOP               the XDG desktop folder, as xdg-user-dir DESKTOP
@@ -69,6 +69,10 @@ public:
 // Replaces the folder source; returns the previous one (the live source is made on
 // first use). With a null source no folder has a location.
 std::unique_ptr<ShellFolderSource> SetShellFolderSource(std::unique_ptr<ShellFolderSource> source);
+
+// The live source: on Linux the table above; on Windows the system's own shell
+// (its SHGetSpecialFolderLocation and SHGetPathFromIDListW).
+std::unique_ptr<ShellFolderSource> MakeDefaultShellFolderSource();
 
 // The table above, over an environment and a file system that tests can replace.
 class LinuxShellFolders : public ShellFolderSource {

@@ -24,9 +24,10 @@ static_assert(offsetof(OSVERSIONINFOA, dwBuildNumber) == 12);
 static_assert(offsetof(OSVERSIONINFOA, dwPlatformId) == 16);
 static_assert(offsetof(OSVERSIONINFOA, szCSDVersion) == 20);
 
-// Where GetVersionExA's answer comes from. The live source says platform id 2 with
-// the kernel release of uname ("6.1.0-18-amd64" gives 6, 1, build 0); tests install
-// another, for instance to run the program as the Windows 95 family.
+// Where GetVersionExA's answer comes from. On Linux the live source says platform
+// id 2 with the kernel release of uname ("6.1.0-18-amd64" gives 6, 1, build 0); on
+// Windows it is the system's GetVersionExW, its service-pack text as UTF-8. Tests
+// install another, for instance to run the program as the Windows 95 family.
 class VersionSource {
 public:
     virtual ~VersionSource() = default;

@@ -1,7 +1,9 @@
 #pragma once
-// The calls of version.dll, answered from the version block that the build links
-// into the ELF section ".qversion" of an executable (tools/verblock.cpp writes it).
-// Every call reads the file again; nothing is cached.
+// The calls of version.dll. On Linux they are answered from the version block that
+// the build links into the ELF section ".qversion" of an executable
+// (tools/verblock.cpp writes it); on Windows the system's calls read the block
+// from the executable's VERSIONINFO resource, which the build makes from the
+// same description. Every call reads the file again; nothing is cached.
 //
 // The block is in the version-resource layout: nodes of wLength, wValueLength,
 // wType (1 text, 0 binary), a NUL-terminated UTF-16 key, padding to 32 bits, the
@@ -53,9 +55,10 @@ DWORD GetFileVersionInfoSizeA(LPCSTR fileName, DWORD* handle);
 // VerQueryValueA trusts the block's own lengths.
 BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD handle, DWORD len, void* data);
 
-// Looks up a value of a block filled by GetFileVersionInfoA. subBlock is a path of
-// keys separated by backslashes, matched without regard to case; the leading
-// backslash may be left out:
+// Looks up a value of a block filled by GetFileVersionInfoA (on Windows through
+// the system's VerQueryValueW). subBlock is a path of keys separated by
+// backslashes, matched without regard to case; the leading backslash may be left
+// out:
 //   "\"                            the VS_FIXEDFILEINFO, *len = 52
 //   "\VarFileInfo\Translation"     the 32-bit translation entries, *len in bytes
 //   "\StringFileInfo\<table>\<name>"  the value as UTF-8 text with a terminating
@@ -76,7 +79,7 @@ std::optional<std::vector<BYTE>> FindElfSection(const ReadBytesAt& read, std::ui
                                                 std::string_view name);
 
 // The section of the file at path, read with pread; nullopt as above, or when the
-// file cannot be opened or is not a regular file.
+// file cannot be opened or is not a regular file. The two ELF calls are Linux only.
 std::optional<std::vector<BYTE>> ReadFileSection(const char* path, std::string_view name);
 
 // The length (the root's wLength) of the well-formed version block that starts at
@@ -89,3 +92,13 @@ std::size_t VersionBlockLength(const BYTE* data, std::size_t size);
 // The version information that GetFileVersionInfoA gives for a raw block: the block,
 // then the UTF-8 text of each of its strings. Empty when the block is not well formed.
 std::vector<BYTE> MakeVersionInfo(const BYTE* raw, std::size_t size);
+
+// VerQueryValueA's lookup over a block that MakeVersionInfo made, by our own walk
+// of its nodes: the Linux call itself, and on Windows the reference that the
+// system's lookup is checked against.
+BOOL QueryVersionInfo(const void* block, LPCSTR subBlock, void** buffer, UINT* len);
+
+// The UTF-8 text, in a block that MakeVersionInfo made, of the text node whose
+// value starts valueOffset bytes into the block; null when no node's value
+// starts there or that node is binary.
+const char* VersionTextAt(const void* block, std::size_t valueOffset);

@@ -1,0 +1,185 @@
+# The Windows build: the program's libraries and their tests cross-built with
+# mingw-w64 (presets windows and windows-i686) and run under Wine, which the
+# toolchain file names as CMAKE_CROSSCOMPILING_EMULATOR. Included from the top
+# CMakeLists.txt, after the layer roots; the Linux build does not read it.
+#
+# What differs from the Linux build:
+# - platform/win32/windows/*.cpp, which forward to the system's calls, take the
+#   place of platform/win32/posix/*.cpp, which answer from Linux;
+# - the resources (forms, pictures, sounds, icons) and the version block are real
+#   resources of each executable, made by the same generators, which a sub-build
+#   compiles for the build machine;
+# - executables are linked statically, so they need no DLL that Windows lacks.
+#
+# Not yet on Windows, while they are reworked: the settings file's engine
+# (platform/win32/Profile.cpp), the font engine (platform/vcl/FontEngine.cpp)
+# and the picture decoders (platform/vcl/ImageCodecs.cpp). Their calls are built
+# from the stubs under windows/pending/, which throw, and the tests that need
+# them are left out of the Windows test binary, by name, below.
+
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# --- The generators, for the build machine.
+include(ExternalProject)
+set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+set(HOST_EMBED ${HOST_TOOLS_DIR}/embed)
+set(HOST_VERBLOCK ${HOST_TOOLS_DIR}/verblock)
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/cmake/host-tools
+  BINARY_DIR ${HOST_TOOLS_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${HOST_EMBED} ${HOST_VERBLOCK})
+
+# --- The resources: every file under resources/ as a named resource (name = file
+# stem, type = from the extension), the version block as VS_VERSION_INFO and the
+# manifest as the process's own, in one object that each executable links; the
+# table of their names goes into qwin32.
+file(GLOB_RECURSE RESOURCE_FILES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/*.dfm ${CMAKE_SOURCE_DIR}/resources/*.bmp
+  ${CMAKE_SOURCE_DIR}/resources/*.jpg ${CMAKE_SOURCE_DIR}/resources/*.wav
+  ${CMAKE_SOURCE_DIR}/resources/*.ico)
+set(GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(VERSION_DESCRIPTION ${CMAKE_SOURCE_DIR}/resources/version/version.txt)
+set(VERSION_BLOCK ${GENERATED_DIR}/VersionBlock.bin)
+set(MANIFEST ${CMAKE_SOURCE_DIR}/resources/windows/Quillmere.manifest)
+set(RESOURCE_FILE ${GENERATED_DIR}/Resources.res)
+set(RESOURCE_OBJECT ${GENERATED_DIR}/Resources.o)
+set(RESOURCE_TABLE ${GENERATED_DIR}/EmbeddedResources.cpp)
+add_custom_command(OUTPUT ${VERSION_BLOCK}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GENERATED_DIR}
+  COMMAND ${HOST_VERBLOCK} --raw ${VERSION_DESCRIPTION} ${VERSION_BLOCK}
+  DEPENDS host_tools ${HOST_VERBLOCK} ${VERSION_DESCRIPTION}
+  COMMENT "Building the version block")
+add_custom_command(OUTPUT ${RESOURCE_FILE}
+  COMMAND ${HOST_EMBED} --res ${RESOURCE_FILE} --version ${VERSION_BLOCK} --manifest ${MANIFEST} ${RESOURCE_FILES}
+  DEPENDS host_tools ${HOST_EMBED} ${VERSION_BLOCK} ${MANIFEST} ${RESOURCE_FILES}
+  COMMENT "Writing the resource file")
+add_custom_command(OUTPUT ${RESOURCE_OBJECT}
+  COMMAND ${CMAKE_RC_COMPILER} --input-format=res --output-format=coff -i ${RESOURCE_FILE} -o ${RESOURCE_OBJECT}
+  DEPENDS ${RESOURCE_FILE}
+  COMMENT "Compiling the resources")
+add_custom_command(OUTPUT ${RESOURCE_TABLE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GENERATED_DIR}
+  COMMAND ${HOST_EMBED} --windows-table ${RESOURCE_TABLE} ${RESOURCE_FILES}
+  DEPENDS host_tools ${HOST_EMBED} ${RESOURCE_FILES}
+  COMMENT "Writing the resource table")
+
+# Links the resources into an executable.
+function(quillmere_windows_resources target)
+  target_sources(${target} PRIVATE ${RESOURCE_OBJECT})
+endfunction()
+
+# --- The Windows calls: the shared part and the system's, the bottom layer.
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win32/windows/*.cpp)
+list(REMOVE_ITEM WIN32_SOURCES ${CMAKE_SOURCE_DIR}/platform/win32/Profile.cpp)
+add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE}
+  ${CMAKE_SOURCE_DIR}/platform/win32/windows/pending/Profile.cpp)
+target_include_directories(qwin32 PUBLIC ${CMAKE_BINARY_DIR}/layers/win32)
+target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 winmm version ntdll)
+
+# --- The class library, on win32; the font engine and the picture decoders are
+# the stubs until they are built for Windows.
+file(GLOB VCL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/vcl/*.cpp)
+list(REMOVE_ITEM VCL_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/FontEngine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/vcl/ImageCodecs.cpp)
+add_library(qvcl STATIC ${VCL_SOURCES}
+  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/pending/FontEngine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/pending/ImageCodecs.cpp)
+target_include_directories(qvcl PUBLIC ${CMAKE_BINARY_DIR}/layers/vcl)
+target_link_libraries(qvcl PUBLIC qwin32)
+
+add_library(qplatform INTERFACE)
+target_include_directories(qplatform INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(qplatform INTERFACE qvcl)
+
+# --- The program's own units, unchanged.
+set(UNIT_GLOBS)
+foreach(folder ${UNIT_FOLDERS})
+  list(APPEND UNIT_GLOBS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+endforeach()
+file(GLOB UNIT_SOURCES CONFIGURE_DEPENDS ${UNIT_GLOBS})
+list(REMOVE_ITEM UNIT_SOURCES ${CMAKE_SOURCE_DIR}/app/Main.cpp)
+add_library(qunits STATIC ${UNIT_SOURCES})
+target_include_directories(qunits PUBLIC ${CMAKE_BINARY_DIR}/layers/units)
+target_link_libraries(qunits PUBLIC qvcl)
+
+message(STATUS "Windows build: the settings file, the font engine and the picture decoders are not yet "
+               "built for Windows; their calls throw, and the tests that need them are left out")
+
+# --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
+# and of the units that run without the parts still to come, and the Windows
+# twins (tests/windows/) of the tests that read what only Linux has (/proc, ELF
+# sections, posix_spawn). The test binary runs under Wine, in a prefix of this
+# build tree that the build makes first: Wine's first start sets the prefix up,
+# which takes several seconds, and must not happen in every test at once.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+enable_testing()
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+
+# The tests of both platforms that the Windows build runs; every other file of
+# tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
+# text, pictures and settings file that are not yet built for Windows.
+set(WINDOWS_TEST_SOURCES
+  tests/CodePageTest.cpp
+  tests/CommandLineTest.cpp
+  tests/CpuUsageTest.cpp
+  tests/MiscSystemTest.cpp
+  tests/PadTextTest.cpp
+  tests/PerfDataTest.cpp
+  tests/ResourcesTest.cpp
+  tests/SystemSourcesTest.cpp
+  tests/VersionBlockTest.cpp)
+file(GLOB WINDOWS_TWIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
+list(TRANSFORM WINDOWS_TEST_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+add_executable(quillmere_tests ${WINDOWS_TEST_SOURCES} ${WINDOWS_TWIN_SOURCES})
+target_link_libraries(quillmere_tests PRIVATE qunits qplatform gtest gtest_main)
+target_compile_definitions(quillmere_tests PRIVATE
+  QUILLMERE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUILLMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+quillmere_windows_resources(quillmere_tests)
+
+# Without the Wine the toolchain names (the 32-bit build needs Debian's
+# wine32:i386), the tests are built but cannot run: one failing test says so.
+if(NOT EXISTS ${WINE_PROGRAM})
+  message(WARNING "No Wine at ${WINE_PROGRAM}: the Windows tests are built, not run")
+  add_test(NAME Windows.TestsNeedWine COMMAND ${CMAKE_COMMAND} -E echo "No Wine at ${WINE_PROGRAM} to run the tests")
+  set_tests_properties(Windows.TestsNeedWine PROPERTIES FAIL_REGULAR_EXPRESSION "No Wine")
+  return()
+endif()
+
+set(WINESERVER /usr/lib/wine/wineserver)
+add_custom_command(OUTPUT ${QUILLMERE_WINEPREFIX}/system.reg
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLMERE_WINEPREFIX} ${WINESERVER} --wait
+  COMMENT "Making the Wine prefix ${QUILLMERE_WINEPREFIX}")
+add_custom_target(wineprefix ALL DEPENDS ${QUILLMERE_WINEPREFIX}/system.reg)
+add_dependencies(quillmere_tests wineprefix)
+
+include(GoogleTest)
+gtest_discover_tests(quillmere_tests DISCOVERY_TIMEOUT 120)
+
+# Wine's server and services start once, before the tests (StartWine.cmake says
+# why); each test then costs Wine about 0.15 s.
+add_test(NAME Wine.Start COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLMERE_WINEPREFIX} WINEDEBUG=-all
+  ${CMAKE_COMMAND} -DWINESERVER=${WINESERVER} -DWINE=${WINE_PROGRAM} -DTESTS=$<TARGET_FILE:quillmere_tests>
+  -P ${CMAKE_SOURCE_DIR}/cmake/windows/StartWine.cmake)
+set_tests_properties(Wine.Start PROPERTIES FIXTURES_SETUP wine)
+
+# Tests of the files above that need what is not yet built for Windows: they are
+# listed by ctest as not run (disabled), never dropped unseen.
+set(WINDOWS_PENDING_TESTS
+  # The memo and the list box measure their text.
+  MiscSystemRegistry.TheControlsAreRefilledNotAppended)
+# Read after the discovered tests, whose names gtest_discover_tests leaves in
+# quillmere_tests_TESTS.
+set(WINDOWS_TESTS_FILE ${CMAKE_BINARY_DIR}/windows-tests.cmake)
+file(CONFIGURE OUTPUT ${WINDOWS_TESTS_FILE} CONTENT [[
+set_tests_properties(${quillmere_tests_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(@WINDOWS_PENDING_TESTS@ PROPERTIES DISABLED TRUE)
+]] @ONLY)
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WINDOWS_TESTS_FILE})

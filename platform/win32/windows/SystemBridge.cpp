@@ -1,0 +1,256 @@
+// The system's calls, in standard types. Nothing here but forwarding, sizing of
+// buffers and the wide text the calls take: the rules of our calls live in the
+// files that include our own headers.
+#include "platform/win32/windows/SystemBridge.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <shlobj.h>
+#include <winternl.h>
+
+#include <cstring>
+
+namespace {
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+std::u16string Text(const wchar_t* text, std::size_t length)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text), length);
+}
+
+HKEY RootKey(Bridge::RegistryRoot root)
+{
+    switch (root) {
+    case Bridge::RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case Bridge::RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
+    case Bridge::RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case Bridge::RegistryRoot::Users: return HKEY_USERS;
+    case Bridge::RegistryRoot::PerformanceData: return HKEY_PERFORMANCE_DATA;
+    case Bridge::RegistryRoot::DynData: return HKEY_DYN_DATA;
+    }
+    return nullptr;
+}
+
+// The performance data is never asked for its size: the system reports only
+// that the buffer was too small, so the buffer doubles until the block fits.
+constexpr DWORD kFirstPerformanceBuffer = 64 * 1024;
+constexpr DWORD kMostPerformanceBuffer = 64 * 1024 * 1024;
+
+} // namespace
+
+namespace Bridge {
+
+// --- kernel32 -------------------------------------------------------------------
+
+bool GetVersion(OsVersion& version)
+{
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    // GetVersionExW is deprecated for its answer on newer systems, which the
+    // program's manifest settles; it is the call the program makes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!::GetVersionExW(&info))
+        return false;
+#pragma GCC diagnostic pop
+    version.Major = info.dwMajorVersion;
+    version.Minor = info.dwMinorVersion;
+    version.Build = info.dwBuildNumber;
+    version.PlatformId = info.dwPlatformId;
+    version.ServicePack = Text(info.szCSDVersion, wcsnlen(info.szCSDVersion, 128));
+    return true;
+}
+
+void GetSystemTime(std::uint16_t fields[8])
+{
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
+    const WORD values[8] = {now.wYear,   now.wMonth,  now.wDayOfWeek, now.wDay,
+                            now.wHour,   now.wMinute, now.wSecond,    now.wMilliseconds};
+    for (int i = 0; i < 8; ++i)
+        fields[i] = values[i];
+}
+
+std::u16string ProgramFileName()
+{
+    // A result that fills the buffer is a path cut short.
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size())
+            return Text(path.data(), n);
+        if (path.size() >= 32768)
+            return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+unsigned WinExec(const std::u16string& commandLine, unsigned showCommand)
+{
+    BOOL lost = FALSE;
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide(commandLine), -1, nullptr, 0,
+                                           nullptr, &lost);
+    if (size <= 0 || lost)
+        return ERROR_FILE_NOT_FOUND;
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide(commandLine), -1, ansi.data(), size, nullptr, &lost);
+    return ::WinExec(ansi.c_str(), showCommand);
+}
+
+// --- The program's resources ---------------------------------------------------------
+
+void* ProgramModule() { return ::GetModuleHandleW(nullptr); }
+
+void* ModuleHandle(const std::u16string& name) { return ::GetModuleHandleW(Wide(name)); }
+
+void* FindProgramResource(const std::u16string& name, const std::u16string& type)
+{
+    return ::FindResourceW(nullptr, Wide(name), Wide(type));
+}
+
+void* LoadProgramResource(void* found) { return ::LoadResource(nullptr, static_cast<HRSRC>(found)); }
+
+void* LockProgramResource(void* loaded) { return ::LockResource(static_cast<HGLOBAL>(loaded)); }
+
+std::uint32_t SizeofProgramResource(void* found) { return ::SizeofResource(nullptr, static_cast<HRSRC>(found)); }
+
+// --- advapi32: the registry -----------------------------------------------------------
+
+long OpenRegistryKey(RegistryRoot root, const std::u16string& path, std::uint32_t access)
+{
+    HKEY key = nullptr;
+    const LONG result = ::RegOpenKeyExW(RootKey(root), Wide(path), 0, access, &key);
+    if (result == ERROR_SUCCESS)
+        ::RegCloseKey(key);
+    return result;
+}
+
+long ReadRegistryValue(RegistryRoot root, const std::u16string& path, const std::u16string& name,
+                       std::uint32_t& type, std::vector<std::uint8_t>& data)
+{
+    HKEY key = RootKey(root);
+    const bool sub = !path.empty();
+    if (sub) {
+        const LONG opened = ::RegOpenKeyExW(RootKey(root), Wide(path), 0, KEY_QUERY_VALUE, &key);
+        if (opened != ERROR_SUCCESS)
+            return opened;
+    }
+    const bool performance = root == RegistryRoot::PerformanceData;
+    DWORD size = performance ? kFirstPerformanceBuffer : 0;
+    DWORD kind = REG_NONE;
+    LONG result = ERROR_SUCCESS;
+    if (!performance)
+        result = ::RegQueryValueExW(key, Wide(name), nullptr, &kind, nullptr, &size);
+    // The value may grow between the size and the read; then the read is made again.
+    for (int attempt = 0; result == ERROR_SUCCESS || result == ERROR_MORE_DATA; ++attempt) {
+        data.resize(size);
+        DWORD got = size;
+        result = ::RegQueryValueExW(key, Wide(name), nullptr, &kind, data.data(), &got);
+        if (result == ERROR_SUCCESS) {
+            data.resize(got);
+            break;
+        }
+        if (result != ERROR_MORE_DATA || attempt == 32)
+            break;
+        if (performance) {
+            if (size >= kMostPerformanceBuffer)
+                break;
+            size *= 2;
+        } else {
+            size = got > size ? got : size * 2;
+        }
+    }
+    if (sub)
+        ::RegCloseKey(key);
+    type = kind;
+    if (result != ERROR_SUCCESS)
+        data.clear();
+    return result;
+}
+
+// --- ntdll ------------------------------------------------------------------------------
+
+std::vector<ProcessorTimes> GetProcessorTimes()
+{
+    std::vector<SYSTEM_PROCESSOR_PERFORMANCE_INFORMATION> entries(64);
+    for (;;) {
+        ULONG returned = 0;
+        const auto bytes = static_cast<ULONG>(entries.size() * sizeof entries[0]);
+        const NTSTATUS status =
+            ::NtQuerySystemInformation(SystemProcessorPerformanceInformation, entries.data(), bytes, &returned);
+        // STATUS_INFO_LENGTH_MISMATCH: more processors than entries.
+        if (status == static_cast<NTSTATUS>(0xC0000004L) && entries.size() < 4096) {
+            entries.resize(entries.size() * 4);
+            continue;
+        }
+        if (status < 0)
+            return {};
+        std::vector<ProcessorTimes> times(returned / sizeof entries[0]);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            times[i].Idle = static_cast<std::uint64_t>(entries[i].IdleTime.QuadPart);
+            times[i].Kernel = static_cast<std::uint64_t>(entries[i].KernelTime.QuadPart);
+            times[i].User = static_cast<std::uint64_t>(entries[i].UserTime.QuadPart);
+        }
+        return times;
+    }
+}
+
+// --- version.dll --------------------------------------------------------------------
+
+std::vector<std::uint8_t> FileVersionInfo(const std::u16string& fileName)
+{
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(Wide(fileName), &handle);
+    if (size == 0)
+        return {};
+    std::vector<std::uint8_t> info(size);
+    if (!::GetFileVersionInfoW(Wide(fileName), 0, size, info.data()))
+        return {};
+    return info;
+}
+
+bool QueryVersionValue(const void* block, const std::u16string& subBlock, const void*& value, unsigned& length)
+{
+    void* found = nullptr;
+    UINT got = 0;
+    if (!::VerQueryValueW(block, Wide(subBlock), &found, &got))
+        return false;
+    value = found;
+    length = got;
+    return true;
+}
+
+// --- shell32 --------------------------------------------------------------------------
+
+bool SpecialFolderPath(int csidl, std::u16string& path)
+{
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list)
+        return false;
+    wchar_t buffer[MAX_PATH] = {};
+    const BOOL ok = ::SHGetPathFromIDListW(list, buffer);
+    ::CoTaskMemFree(list);
+    if (!ok)
+        return false;
+    path = Text(buffer, wcsnlen(buffer, MAX_PATH));
+    return true;
+}
+
+// --- winmm ----------------------------------------------------------------------------
+
+bool PlaySoundImage(const void* image, unsigned flags)
+{
+    return ::sndPlaySoundA(static_cast<LPCSTR>(image), flags) != FALSE;
+}
+
+bool PlaySoundNamed(const std::u16string& name, unsigned flags) { return ::sndPlaySoundW(Wide(name), flags) != FALSE; }
+
+} // namespace Bridge
