@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and headless UI tests,
 # the same under AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs
-# of every parser, the end-to-end tests of the real binary under Xvfb, and a
-# monkey (sanitizer build), a soak and a valgrind memcheck run of it.
+# of every parser, the Windows build's tests under Wine, the end-to-end tests of
+# the real binary under Xvfb, and a monkey (sanitizer build), a soak and a
+# valgrind memcheck run of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,6 +18,11 @@ echo "== sanitizer build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+echo "== Windows build (mingw-w64), its tests under Wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
 
 echo "== fuzz targets"
 cmake --preset fuzz >/dev/null
