@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/FontMetrics.h"
+#include "platform/vcl/PixelBuffer.h"
+#include "platform/vcl/Types.h"
 
 // The face and size a TFont resolved to.
 struct TResolvedFont {

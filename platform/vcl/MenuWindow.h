@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/vcl/Backend.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/PixelBuffer.h"
 
 class TForm;
 class TMenuItem;

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Alignment.h"
+#include "platform/vcl/Graphics.h"
 
 namespace TextLayout {
 
