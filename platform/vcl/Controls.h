@@ -237,11 +237,3 @@ public:
     using TWinControl::TWinControl;
     const char* ClassName() const override { return "TCustomControl"; }
 };
-
-// The 1990 look: raised and lowered bevels, drawn in one place.
-namespace Look {
-// A one-pixel bevel: highlight on the top and left, shadow on the bottom and right.
-void Bevel(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight);
-void RaisedBevel(TCanvas& canvas, const TRect& r);
-void LoweredBevel(TCanvas& canvas, const TRect& r);
-} // namespace Look
