@@ -1,6 +1,6 @@
 #pragma once
 // Text for the canvas. A TFont's family name maps to an installed font through
-// fontconfig (the mapping is in FontEngine.cpp); FreeType renders its glyphs,
+// fontconfig (the mapping is in FontMatch.cpp); FreeType renders its glyphs,
 // which are cached per face, size, style and code point, so drawing text after
 // the first use of a glyph costs a blit, not a FreeType call.
 //
