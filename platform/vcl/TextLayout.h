@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/vcl/Alignment.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Types.h"
+
+class TCanvas;
 
 namespace TextLayout {
 
