@@ -314,7 +314,7 @@ private:
 FaceSize* Engine::Resolve(const TFont& font)
 {
     FaceSize* found = nullptr;
-    MatchFont(font, [&](const TFaceChoice& choice) {
+    MatchFont(font, m_Library, [&](const TFaceChoice& choice) {
         std::unique_ptr<FaceSize> face = choice.File.empty() ? NoFont(choice.Height)
                                          : choice.Strike     ? OpenStrike(choice)
                                                              : OpenOutline(choice);

@@ -1,8 +1,6 @@
 #include "platform/vcl/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_WINFONTS_H
 
 #include <algorithm>
@@ -70,8 +68,8 @@ public:
     }
 
     // The MS Sans Serif strikes for 96 dots per inch, smallest em first; the
-    // folder is read once.
-    const std::vector<Strike>& WineStrikes();
+    // folder is read once, its headers with library.
+    const std::vector<Strike>& WineStrikes(FT_Library library);
     // Fills choice with the outline face fontconfig gives for family (for
     // any family when anyFamily); false when it gives none that fits.
     bool Outline(const char* family, bool anyFamily, bool bold, bool italic, TFaceChoice& choice);
@@ -96,23 +94,17 @@ private:
     std::vector<Strike> m_Strikes;
 };
 
-const std::vector<Strike>& Matcher::WineStrikes()
+const std::vector<Strike>& Matcher::WineStrikes(FT_Library library)
 {
-    if (m_WineScanned || !m_Config)
-        return m_Strikes;
-    // The strikes' sizes are in their Windows font headers, which FreeType reads.
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
+    if (m_WineScanned || !m_Config || !library)
         return m_Strikes;
     m_WineScanned = true;
     // A configuration of its own: the system's rejects bitmap fonts (Debian's
     // 70-no-bitmaps), and the Wine folder holds nothing but fonts for Windows
     // names, which must not answer the outline lookups.
     FcConfig* wine = FcConfigCreate();
-    if (!wine) {
-        FT_Done_FreeType(library);
+    if (!wine)
         return m_Strikes;
-    }
     FcConfigParseAndLoadFromMemory(
         wine, reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
         FcFalse);
@@ -125,7 +117,6 @@ const std::vector<Strike>& Matcher::WineStrikes()
     FcPatternDestroy(pattern);
     if (!set) {
         FcConfigDestroy(wine);
-        FT_Done_FreeType(library);
         return m_Strikes;
     }
     for (int n = 0; n < set->nfont; ++n) {
@@ -148,7 +139,6 @@ const std::vector<Strike>& Matcher::WineStrikes()
     }
     FcFontSetDestroy(set);
     FcConfigDestroy(wine);
-    FT_Done_FreeType(library);
     std::sort(m_Strikes.begin(), m_Strikes.end(),
               [](const Strike& a, const Strike& b) { return a.Em != b.Em ? a.Em < b.Em : a.File < b.File; });
     return m_Strikes;
@@ -197,7 +187,7 @@ bool Matcher::Outline(const char* family, bool anyFamily, bool bold, bool italic
 
 } // namespace
 
-void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>& open)
+void MatchFont(const TFont& font, FT_Library library, const std::function<bool(const TFaceChoice&)>& open)
 {
     TFaceChoice asked;
     asked.Height = font.Height() == 0 ? TFont().Height() : font.Height();
@@ -214,7 +204,7 @@ void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>&
         // the next smaller one.
         const auto size = [&](const Strike& s) { return height < 0 ? s.Em : s.Cell; };
         std::vector<const Strike*> fitting;
-        for (const Strike& s : matcher.WineStrikes())
+        for (const Strike& s : matcher.WineStrikes(library))
             if (size(s) <= std::abs(height))
                 fitting.push_back(&s);
         std::stable_sort(fitting.begin(), fitting.end(),

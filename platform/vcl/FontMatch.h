@@ -3,6 +3,9 @@
 // forms mapped to installed fonts through fontconfig, and the strikes of the
 // bitmap MS Sans Serif taken as a raster font mapper takes them. The font
 // engine opens and renders what this offers.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <functional>
 #include <string>
 
@@ -26,5 +29,6 @@ struct TFaceChoice {
 
 // Offers the faces that can stand for font to open, best first, until open
 // takes one by returning true. The last offer has no file: the boxes, which
-// open must take.
-void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>& open);
+// open must take. The bitmap strikes' sizes are in their Windows font
+// headers, read once with the caller's FreeType library (none: no strikes).
+void MatchFont(const TFont& font, FT_Library library, const std::function<bool(const TFaceChoice&)>& open);
