@@ -35,8 +35,6 @@ set_target_properties(includecycles PROPERTIES CXX_STANDARD 17)
 set(QUILLMERE_INCLUDE_CYCLES includecycles --root ${CMAKE_SOURCE_DIR} --allow platform/vcl:Controls,Forms
   --allow app:AboutUnit,bitset/BitSet_U)
 add_test(NAME Layers.IncludeCycles COMMAND ${QUILLMERE_INCLUDE_CYCLES})
-# enabled once the vcl circles are gone
-set_tests_properties(Layers.IncludeCycles PROPERTIES DISABLED TRUE)
 add_custom_target(include-cycles COMMAND ${QUILLMERE_INCLUDE_CYCLES} USES_TERMINAL)
 
 # The tool's own tests run it on small trees; the test binary is defined after

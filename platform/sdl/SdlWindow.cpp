@@ -9,6 +9,7 @@
 
 #include "platform/sdl/DisplayScale.h"
 #include "platform/sdl/X11Support.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 SdlWindow* g_PointerGrab = nullptr;

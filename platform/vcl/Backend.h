@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/PixelBuffer.h"
 #include "platform/vcl/Types.h"
 
 enum class TCursor { crDefault, crArrow, crHandPoint, crIBeam, crSizeAll };
@@ -19,6 +19,7 @@ inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssR
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+class TBitmap;
 class TNativeWindow;
 
 // One input or window event. Coordinates are the window's client coordinates.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/FormRegistry.h"
+#include "platform/vcl/Look.h"
 #include "platform/vcl/TextLayout.h"
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner)
@@ -28,34 +29,10 @@ void TSpeedButton::SetNumGlyphs(int n)
 
 // --- Look ------------------------------------------------------------------------
 
-namespace {
-
-// One edge of a Windows 95 push button: a one-pixel frame, topLeft on the top
-// row and left column, bottomRight on the bottom row and right column.
-void Edge(TCanvas& canvas, TRect& r, TColor topLeft, TColor bottomRight)
-{
-    Look::Bevel(canvas, r, topLeft, bottomRight);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-}
-
-} // namespace
-
 void TSpeedButton::Paint(TCanvas& canvas)
 {
-    TRect r = ClientRect();
     const bool pressed = Pressed();
-    canvas.Brush.Style = TBrushStyle::Solid;
-    canvas.Brush.Color = clBtnFace;
-    canvas.FillRect(r);
-    if (pressed) {
-        // Sunken: shadow outside and the dark line inside on the top and left.
-        Edge(canvas, r, clBtnShadow, clBtnHighlight);
-        Edge(canvas, r, clBlack, clBtnFace);
-    } else {
-        // Raised: the dark line outside and the shadow inside on the bottom and right.
-        Edge(canvas, r, clBtnFace, clBlack);
-        Edge(canvas, r, clBtnHighlight, clBtnShadow);
-    }
+    Look::PushButton(canvas, ClientRect(), pressed ? Look::TButtonState::Down : Look::TButtonState::Up);
     const int offset = pressed ? 1 : 0;
     if (!m_Glyph.Empty())
         PaintGlyph(canvas, offset);

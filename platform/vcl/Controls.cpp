@@ -537,27 +537,3 @@ bool TWinControl::DialogChar(char32_t ch)
             return true;
     return false;
 }
-
-// --- The 1990 look -------------------------------------------------------------
-
-namespace Look {
-
-void Bevel(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight)
-{
-    if (r.IsEmpty())
-        return;
-    TBrush saved = canvas.Brush;
-    canvas.Brush.Style = TBrushStyle::Solid;
-    canvas.Brush.Color = topLeft;
-    canvas.FillRect({r.Left, r.Top, r.Right, r.Top + 1});
-    canvas.FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
-    canvas.Brush.Color = bottomRight;
-    canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
-    canvas.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
-    canvas.Brush = saved;
-}
-
-void RaisedBevel(TCanvas& canvas, const TRect& r) { Bevel(canvas, r, clBtnHighlight, clBtnShadow); }
-void LoweredBevel(TCanvas& canvas, const TRect& r) { Bevel(canvas, r, clBtnShadow, clBtnHighlight); }
-
-} // namespace Look

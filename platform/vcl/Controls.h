@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Alignment.h"
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
@@ -14,7 +15,6 @@
 using TObject = TComponent;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -245,11 +245,3 @@ public:
     using TWinControl::TWinControl;
     const char* ClassName() const override { return "TCustomControl"; }
 };
-
-// The 1990 look: raised and lowered bevels, drawn in one place.
-namespace Look {
-// A one-pixel bevel: highlight on the top and left, shadow on the bottom and right.
-void Bevel(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight);
-void RaisedBevel(TCanvas& canvas, const TRect& r);
-void LoweredBevel(TCanvas& canvas, const TRect& r);
-} // namespace Look

@@ -1,6 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/vcl/FormRegistry.h"
+#include "platform/vcl/Look.h"
 #include "platform/vcl/TextLayout.h"
 
 // --- TPanel ------------------------------------------------------------------
@@ -16,15 +17,22 @@ void TPanel::Paint(TCanvas& canvas)
     TRect r = ClientRect();
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
+    // Each bevel is BevelWidth pixels deep; a space takes the room and draws nothing.
     auto bevel = [&](TBevelCut cut) {
-        if (cut == TBevelCut::bvNone)
-            return;
-        for (int i = 0; i < m_BevelWidth; ++i) {
-            if (cut == TBevelCut::bvRaised)
-                Look::RaisedBevel(canvas, r);
-            else if (cut == TBevelCut::bvLowered)
-                Look::LoweredBevel(canvas, r);
-            r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+        switch (cut) {
+        case TBevelCut::bvNone:
+            break;
+        case TBevelCut::bvLowered:
+            r = Look::Edge(canvas, r, Look::TRelief::Lowered, m_BevelWidth);
+            break;
+        case TBevelCut::bvRaised:
+            r = Look::Edge(canvas, r, Look::TRelief::Raised, m_BevelWidth);
+            break;
+        case TBevelCut::bvSpace: {
+            const int n = std::max(0, m_BevelWidth);
+            r = {r.Left + n, r.Top + n, r.Right - n, r.Bottom - n};
+            break;
+        }
         }
     };
     bevel(m_BevelOuter);

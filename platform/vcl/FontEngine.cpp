@@ -1,6 +1,5 @@
 #include "platform/vcl/FontEngine.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -12,52 +11,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/vcl/FontMatch.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/CodePage.h"
 
-// Family mapping. The forms name Windows fonts; each maps to an installed font:
-//   "MS Sans Serif"  the bitmap MS Sans Serif of the Wine fonts (Debian's
-//                    fonts-wine, a folder fontconfig does not index by itself)
-//                    when it has a strike of the asked size, else Liberation Sans
-//   "Arial"          Liberation Sans
-//   "Arial Narrow"   Liberation Sans Narrow
-//   "Courier New"    Liberation Mono
-//   "Comic Sans MS"  Comic Neue
-// Any other name, or a mapped font that is not installed, falls back to
-// Liberation Sans, then to fontconfig's best match for "sans-serif". With no
-// font at all, text is drawn as boxes, so a missing font never hides text, and
-// one line on standard error names the packages to install.
-//
-// Sizes follow GDI: a negative Height is the em height in pixels, a positive one
-// the cell height (ascent + descent, internal leading included). MS Sans Serif
-// takes its strikes as a raster font mapper does: the largest strike whose em
-// height (pixel height less internal leading), or cell height for a positive
-// Height, is not above the asked one; Liberation Sans only when every strike is
-// larger than that.
-
 namespace {
-
-constexpr const char* kWineFontDir = "/usr/share/wine/fonts";
-constexpr int kMaxPixelSize = 512;  // bounds the memory of one glyph
-
-struct FamilyAlias {
-    const char* Windows;
-    const char* Installed;
-};
-
-constexpr FamilyAlias kFamilies[] = {
-    {"arial", "Liberation Sans"},
-    {"arial narrow", "Liberation Sans Narrow"},
-    {"courier new", "Liberation Mono"},
-    {"comic sans ms", "Comic Neue"},
-};
-
-constexpr const char* kFallbackFamily = "Liberation Sans";
 
 std::string Lower(std::string s) { return LowerCaseAscii(std::move(s)); }
 
@@ -293,7 +255,7 @@ Glyph FaceSize::RenderFace(char32_t cp) const
     return g;
 }
 
-// --- The engine: fontconfig, FreeType and the caches ---------------------------
+// --- The engine: FreeType and the caches ----------------------------------------
 
 class Engine {
 public:
@@ -326,41 +288,20 @@ public:
     }
 
 private:
-    // A strike of a Windows bitmap font that can stand for MS Sans Serif.
-    struct Strike {
-        std::string File;
-        int Index = 0;
-        int Em = 0;
-        int Cell = 0;
-    };
-
     Engine()
     {
         if (FT_Init_FreeType(&m_Library) != 0)
             m_Library = nullptr;
-        m_Config = FcInitLoadConfigAndFonts();
-        // Faces already open stay usable; only new lookups need the config. It
-        // goes at exit because fontconfig keeps parts of it where leak checkers
-        // cannot follow (encoded offsets) and would report them.
-        std::atexit([] {
-            Engine& e = Get();
-            if (e.m_Config)
-                FcConfigDestroy(e.m_Config);
-            e.m_Config = nullptr;
-        });
     }
 
+    // The first of the faces that matching offers which FreeType opens.
     FaceSize* Resolve(const TFont& font);
     FaceSize* Share(std::unique_ptr<FaceSize> face);
-    std::unique_ptr<FaceSize> OpenStrike(const Strike& strike, bool bold, bool italic);
-    std::unique_ptr<FaceSize> OpenOutline(const char* family, bool anyFamily, int height, bool bold, bool italic);
+    std::unique_ptr<FaceSize> OpenStrike(const TFaceChoice& choice);
+    std::unique_ptr<FaceSize> OpenOutline(const TFaceChoice& choice);
     std::unique_ptr<FaceSize> NoFont(int height);
-    const std::vector<Strike>& WineStrikes();
 
     FT_Library m_Library = nullptr;
-    FcConfig* m_Config = nullptr;
-    bool m_WineScanned = false;
-    std::vector<Strike> m_Strikes;
     // Faces by what they are (file, index, size, synthesis); requests by font.
     std::unordered_map<std::string, std::unique_ptr<FaceSize>> m_Faces;
     std::unordered_map<std::string, FaceSize*> m_Requests;
@@ -372,41 +313,17 @@ private:
 
 FaceSize* Engine::Resolve(const TFont& font)
 {
-    int height = font.Height();
-    if (height == 0)
-        height = TFont().Height();
-    height = std::clamp(height, -kMaxPixelSize, kMaxPixelSize);
-    const bool bold = (font.Style() & fsBold) != 0;
-    const bool italic = (font.Style() & fsItalic) != 0;
-    const std::string name = Lower(Trim(font.Name()));
-
-    const char* family = kFallbackFamily;
-    if (name == "ms sans serif") {
-        // Largest fitting strike first; a strike that fails to open gives way to
-        // the next smaller one.
-        const auto size = [&](const Strike& s) { return height < 0 ? s.Em : s.Cell; };
-        std::vector<const Strike*> fitting;
-        for (const Strike& s : WineStrikes())
-            if (size(s) <= std::abs(height))
-                fitting.push_back(&s);
-        std::stable_sort(fitting.begin(), fitting.end(),
-                         [&](const Strike* a, const Strike* b) { return size(*a) > size(*b); });
-        for (const Strike* s : fitting)
-            if (auto face = OpenStrike(*s, bold, italic))
-                return Share(std::move(face));
-    } else {
-        for (const FamilyAlias& alias : kFamilies)
-            if (name == alias.Windows)
-                family = alias.Installed;
-    }
-    if (auto face = OpenOutline(family, false, height, bold, italic))
-        return Share(std::move(face));
-    if (family != kFallbackFamily)
-        if (auto face = OpenOutline(kFallbackFamily, false, height, bold, italic))
-            return Share(std::move(face));
-    if (auto face = OpenOutline("sans-serif", true, height, bold, italic))
-        return Share(std::move(face));
-    return Share(NoFont(height));
+    FaceSize* found = nullptr;
+    MatchFont(font, m_Library, [&](const TFaceChoice& choice) {
+        std::unique_ptr<FaceSize> face = choice.File.empty() ? NoFont(choice.Height)
+                                         : choice.Strike     ? OpenStrike(choice)
+                                                             : OpenOutline(choice);
+        if (!face)
+            return false;
+        found = Share(std::move(face));
+        return true;
+    });
+    return found;
 }
 
 FaceSize* Engine::Share(std::unique_ptr<FaceSize> face)
@@ -421,56 +338,7 @@ FaceSize* Engine::Share(std::unique_ptr<FaceSize> face)
     return it->second.get();
 }
 
-const std::vector<Engine::Strike>& Engine::WineStrikes()
-{
-    if (m_WineScanned || !m_Config || !m_Library)
-        return m_Strikes;
-    m_WineScanned = true;
-    // A configuration of its own: the system's rejects bitmap fonts (Debian's
-    // 70-no-bitmaps), and the Wine folder holds nothing but fonts for Windows
-    // names, which must not answer the outline lookups.
-    FcConfig* wine = FcConfigCreate();
-    if (!wine)
-        return m_Strikes;
-    FcConfigParseAndLoadFromMemory(
-        wine, reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
-        FcFalse);
-    FcConfigAppFontAddDir(wine, reinterpret_cast<const FcChar8*>(kWineFontDir));
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("MS Sans Serif"));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
-    FcFontSet* set = FcFontList(wine, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    if (!set) {
-        FcConfigDestroy(wine);
-        return m_Strikes;
-    }
-    for (int n = 0; n < set->nfont; ++n) {
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (FcPatternGetString(set->fonts[n], FC_FILE, 0, &file) != FcResultMatch)
-            continue;
-        FcPatternGetInteger(set->fonts[n], FC_INDEX, 0, &index);
-        FT_Face face = nullptr;
-        if (FT_New_Face(m_Library, reinterpret_cast<const char*>(file), index, &face) != 0)
-            continue;
-        // The Western (Windows-1252) strikes made for 96 dots per inch.
-        FT_WinFNT_HeaderRec header;
-        if (FT_Get_WinFNT_Header(face, &header) == 0 && header.charset == FT_WinFNT_ID_CP1252 &&
-            header.vertical_resolution == 96 && header.pixel_height > header.internal_leading)
-            m_Strikes.push_back({reinterpret_cast<const char*>(file), index,
-                                 header.pixel_height - header.internal_leading, header.pixel_height});
-        FT_Done_Face(face);
-    }
-    FcFontSetDestroy(set);
-    FcConfigDestroy(wine);
-    std::sort(m_Strikes.begin(), m_Strikes.end(),
-              [](const Strike& a, const Strike& b) { return a.Em != b.Em ? a.Em < b.Em : a.File < b.File; });
-    return m_Strikes;
-}
-
-std::unique_ptr<FaceSize> Engine::OpenStrike(const Strike& strike, bool bold, bool italic)
+std::unique_ptr<FaceSize> Engine::OpenStrike(const TFaceChoice& strike)
 {
     auto f = std::make_unique<FaceSize>();
     if (FT_New_Face(m_Library, strike.File.c_str(), strike.Index, &f->Face) != 0) {
@@ -488,8 +356,8 @@ std::unique_ptr<FaceSize> Engine::OpenStrike(const Strike& strike, bool bold, bo
     f->Info.PixelSize = strike.Em;
     f->Info.CellHeight = strike.Cell;
     f->Info.Bitmap = true;
-    f->Info.SyntheticBold = bold && h.weight < 600;
-    f->Info.SyntheticItalic = italic && h.italic == 0;
+    f->Info.SyntheticBold = strike.SyntheticBold;
+    f->Info.SyntheticItalic = strike.SyntheticItalic;
     f->Metrics.Ascent = h.ascent;
     f->Metrics.Height = h.pixel_height;
     f->Metrics.Descent = h.pixel_height - h.ascent;
@@ -502,42 +370,11 @@ std::unique_ptr<FaceSize> Engine::OpenStrike(const Strike& strike, bool bold, bo
     return f;
 }
 
-std::unique_ptr<FaceSize> Engine::OpenOutline(const char* family, bool anyFamily, int height, bool bold, bool italic)
+std::unique_ptr<FaceSize> Engine::OpenOutline(const TFaceChoice& choice)
 {
-    if (!m_Config || !m_Library)
-        return nullptr;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(m_Config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(m_Config, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return nullptr;
-
-    bool familyOk = anyFamily;
-    FcChar8* value = nullptr;
-    for (int n = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, n, &value) == FcResultMatch; ++n)
-        familyOk = SameText(reinterpret_cast<const char*>(value), family);
-    FcBool scalable = FcFalse;
-    FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
-    FcChar8* file = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    const bool fileOk = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    const std::string path = fileOk ? reinterpret_cast<const char*>(file) : "";
-    FcPatternDestroy(match);
-    if (!familyOk || !scalable || path.empty())
-        return nullptr;
-
+    const int height = choice.Height;
     auto f = std::make_unique<FaceSize>();
-    if (FT_New_Face(m_Library, path.c_str(), index, &f->Face) != 0) {
+    if (FT_New_Face(m_Library, choice.File.c_str(), choice.Index, &f->Face) != 0) {
         f->Face = nullptr;
         return nullptr;
     }
@@ -552,17 +389,17 @@ std::unique_ptr<FaceSize> Engine::OpenOutline(const char* family, bool anyFamily
     const double ascent = winMetrics ? os2->usWinAscent : face->ascender;
     const double descent = winMetrics ? os2->usWinDescent : -face->descender;
     int ppem = height < 0 ? -height : static_cast<int>(std::lround(height * upem / std::max(1.0, ascent + descent)));
-    ppem = std::clamp(ppem, 1, kMaxPixelSize);
+    ppem = std::clamp(ppem, 1, kMaxFontPixels);
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
         return nullptr;
     const double scale = ppem / upem;
 
-    f->Info.File = path;
-    f->Info.FaceIndex = index;
+    f->Info.File = choice.File;
+    f->Info.FaceIndex = choice.Index;
     f->Info.Family = face->family_name ? face->family_name : "";
     f->Info.PixelSize = ppem;
-    f->Info.SyntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-    f->Info.SyntheticItalic = italic && slant == FC_SLANT_ROMAN;
+    f->Info.SyntheticBold = choice.SyntheticBold;
+    f->Info.SyntheticItalic = choice.SyntheticItalic;
     f->Metrics.Ascent = static_cast<int>(std::lround(ascent * scale));
     f->Metrics.Descent = static_cast<int>(std::lround(descent * scale));
     f->Metrics.Height = f->Metrics.Ascent + f->Metrics.Descent;

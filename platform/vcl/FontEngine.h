@@ -1,6 +1,6 @@
 #pragma once
 // Text for the canvas. A TFont's family name maps to an installed font through
-// fontconfig (the mapping is in FontEngine.cpp); FreeType renders its glyphs,
+// fontconfig (the mapping is in FontMatch.cpp); FreeType renders its glyphs,
 // which are cached per face, size, style and code point, so drawing text after
 // the first use of a glyph costs a blit, not a FreeType call.
 //
@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/FontMetrics.h"
+#include "platform/vcl/PixelBuffer.h"
+#include "platform/vcl/Types.h"
 
 // The face and size a TFont resolved to.
 struct TResolvedFont {

@@ -1,7 +1,8 @@
 #pragma once
-// Pixels, pens, brushes, fonts, the canvas that draws with them, and bitmaps.
-// Everything draws into a TPixelBuffer of 0x00RRGGBB pixels; a canvas draws in
-// its control's coordinates, clipped to a rectangle or a region of the target.
+// The canvas and bitmaps. A canvas draws with a pen, a brush and a font into a
+// TPixelBuffer of 0x00RRGGBB pixels, in its control's coordinates, clipped to
+// a rectangle or a region of the target. The value types it draws with have
+// headers of their own, included here for the canvas's users.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,96 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vcl/Brush.h"
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/FontMetrics.h"
+#include "platform/vcl/Pen.h"
+#include "platform/vcl/PixelBuffer.h"
 #include "platform/vcl/Region.h"
 #include "platform/vcl/Types.h"
-
-// A 32-bit framebuffer, top-left origin, 0x00RRGGBB per pixel.
-class TPixelBuffer {
-public:
-    TPixelBuffer() = default;
-    TPixelBuffer(int width, int height, std::uint32_t fill = 0xFFFFFF);
-    void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
-
-    int Width() const { return m_Width; }
-    int Height() const { return m_Height; }
-    // Writable access counts as a change of the pixels (see Generation).
-    std::uint32_t* Row(int y)
-    {
-        Touch();
-        return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
-    }
-    const std::uint32_t* Row(int y) const { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
-    // Out-of-range reads give 0; out-of-range writes are dropped.
-    std::uint32_t Pixel(int x, int y) const;
-    void SetPixel(int x, int y, std::uint32_t rgb);
-    void Fill(const TRect& r, std::uint32_t rgb);  // clipped to the buffer
-    const std::vector<std::uint32_t>& Pixels() const { return m_Pixels; }
-    // A number that names the pixels as they are: every change (and every
-    // writable row handed out) draws a new one from a counter shared by all
-    // buffers, and a copy takes its source's, so equal numbers mean equal
-    // pixels. Caches of what a picture looks like key on it.
-    std::uint64_t Generation() const { return m_Generation; }
-
-private:
-    void Touch() { m_Generation = ++s_Generations; }
-
-    static inline std::uint64_t s_Generations = 0;
-    int m_Width = 0;
-    int m_Height = 0;
-    std::vector<std::uint32_t> m_Pixels;
-    std::uint64_t m_Generation = 0;
-};
-
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = unsigned;
-
-// A font as forms describe it. A negative Height is the character height in
-// pixels (the em size); a positive one the cell height; Size is in points at
-// 96 dots per inch (Height = -Size * 96 / 72, rounded).
-class TFont {
-public:
-    const std::string& Name() const { return m_Name; }
-    void SetName(const std::string& name) { m_Name = name; }
-    int Height() const { return m_Height; }
-    void SetHeight(int height) { m_Height = height; }
-    int Size() const;
-    void SetSize(int points);
-    TColor Color() const { return m_Color; }
-    void SetColor(TColor color) { m_Color = color; }
-    TFontStyles Style() const { return m_Style; }
-    void SetStyle(TFontStyles style) { m_Style = style; }
-    friend bool operator==(const TFont&, const TFont&) = default;
-
-private:
-    std::string m_Name = "MS Sans Serif";
-    int m_Height = -11;  // 8 points
-    TColor m_Color = clWindowText;
-    TFontStyles m_Style = 0;
-};
-
-class TPen {
-public:
-    TColor Color = clBlack;
-    int Width = 1;  // above 1: round ends and round joins
-};
-
-enum class TBrushStyle { Solid, Clear };
-
-class TBrush {
-public:
-    TColor Color = clWhite;
-    TBrushStyle Style = TBrushStyle::Solid;
-};
-
-// Metrics of a font as GDI reports them; the cell of a line of text is Height
-// pixels tall (Ascent + Descent), and TextOut places the cell's top-left corner.
-struct TFontMetrics {
-    int Ascent = 0;
-    int Descent = 0;
-    int Height = 0;
-    int InternalLeading = 0;
-    int AveCharWidth = 0;
-};
 
 class TBitmap;
 

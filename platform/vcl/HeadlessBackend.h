@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/ClickSequence.h"
+#include "platform/vcl/Graphics.h"
 
 class THeadlessWindow : public TNativeWindow {
 public:

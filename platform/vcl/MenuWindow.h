@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/vcl/Backend.h"
-#include "platform/vcl/Graphics.h"
 #include "platform/vcl/MenuRow.h"
+#include "platform/vcl/PixelBuffer.h"
 
 class TForm;
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormRegistry.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Look.h"
 #include "platform/vcl/TextLayout.h"
 #include "platform/win32/CodePage.h"
 
@@ -553,57 +554,6 @@ void TPlusMemo::PaintLine(TCanvas& canvas, int line, int x, int y, const TRect& 
     canvas.Font.SetColor(Font().Color());
 }
 
-namespace {
-
-// A button face of the 1990 look: white on the top and left, a two-pixel
-// shadow on the bottom and right; pressed, a one-pixel shadow on the top and
-// left and nothing else.
-void ButtonFace(TCanvas& canvas, const TRect& r, bool pressed)
-{
-    canvas.Brush.Style = TBrushStyle::Solid;
-    canvas.Brush.Color = clBtnFace;
-    canvas.FillRect(r);
-    if (pressed) {
-        Look::Bevel(canvas, r, clBtnShadow, clBtnFace);
-        return;
-    }
-    Look::Bevel(canvas, r, clBtnHighlight, clBtnShadow);
-    Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBtnFace, clBtnShadow);
-}
-
-// A solid triangle, 7 pixels wide and 4 high, pointing up or down, its tip
-// on column cx.
-void Triangle(TCanvas& canvas, int cx, int top, bool up, TColor color)
-{
-    canvas.Brush.Style = TBrushStyle::Solid;
-    canvas.Brush.Color = color;
-    for (int row = 0; row < 4; ++row) {
-        const int half = up ? row : 3 - row;
-        canvas.FillRect({cx - half, top + row, cx + half + 1, top + row + 1});
-    }
-}
-
-// A framed square of the bar: black frame, raised face, and an arrow if asked.
-void BarButton(TCanvas& canvas, const TRect& r, bool pressed)
-{
-    canvas.Brush.Style = TBrushStyle::Solid;
-    canvas.Brush.Color = clBlack;
-    canvas.FrameRect(r);
-    ButtonFace(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, pressed);
-}
-
-void ArrowButton(TCanvas& canvas, const TRect& r, bool up, bool pressed, bool enabled)
-{
-    BarButton(canvas, r, pressed);
-    // The tip stands in the middle of the face that the bevel leaves.
-    const int shift = pressed ? 1 : 0;
-    const int cx = r.Left + (r.Width() - 1) / 2 + shift;
-    const int top = r.Top + (r.Height() - 4) / 2 + shift;
-    Triangle(canvas, cx, top, up, enabled ? clBlack : clBtnShadow);
-}
-
-} // namespace
-
 void TPlusMemo::PaintScrollBar(TCanvas& canvas)
 {
     const TBarGeometry g = Geometry();
@@ -623,9 +573,13 @@ void TPlusMemo::PaintScrollBar(TCanvas& canvas)
     canvas.FrameRect(g.Bar);
     if (g.Up.IsEmpty())
         return;
-    const auto held = [&](TPress part) { return m_Press == part && BarPartAt(g, m_Pointer.X, m_Pointer.Y) == part; };
-    ArrowButton(canvas, g.Up, true, held(TPress::UpArrow), g.Enabled);
-    ArrowButton(canvas, g.Down, false, held(TPress::DownArrow), g.Enabled);
+    // An arrow shows down while it is held and the pointer is on it.
+    const auto state = [&](TPress part) {
+        const bool held = m_Press == part && BarPartAt(g, m_Pointer.X, m_Pointer.Y) == part;
+        return held ? Look::TButtonState::Down : Look::TButtonState::Up;
+    };
+    Look::ScrollArrowButton(canvas, g.Up, Look::TArrow::Up, state(TPress::UpArrow), g.Enabled);
+    Look::ScrollArrowButton(canvas, g.Down, Look::TArrow::Down, state(TPress::DownArrow), g.Enabled);
     if (g.HasThumb)
-        BarButton(canvas, g.Thumb, false);
+        Look::ScrollButton(canvas, g.Thumb, Look::TButtonState::Up);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/FormRegistry.h"
+#include "platform/vcl/Look.h"
 #include "platform/vcl/TextLayout.h"
 
 // --- TLabel ------------------------------------------------------------------
@@ -188,10 +189,8 @@ void TMemo::Paint(TCanvas& canvas)
     TRect r = ClientRect();
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
-    if (m_BorderStyle == TBorderStyle::bsSingle) {
-        Look::Bevel(canvas, r, clBtnShadow, clBtnHighlight);
-        Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBlack, clBtnFace);
-    }
+    if (m_BorderStyle == TBorderStyle::bsSingle)
+        Look::SunkenField(canvas, r);
     canvas.Font = Font();
     canvas.Brush.Style = TBrushStyle::Clear;
     const TTextGeometry g = Geometry(canvas);
@@ -246,11 +245,8 @@ void TListBox::Paint(TCanvas& canvas)
     TRect r = ClientRect();
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
-    if (m_BorderStyle == TBorderStyle::bsSingle) {
-        Look::Bevel(canvas, r, clBtnShadow, clBtnHighlight);
-        Look::Bevel(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBlack, clBtnFace);
-        r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-    }
+    if (m_BorderStyle == TBorderStyle::bsSingle)
+        r = Look::SunkenField(canvas, r);
     canvas.Font = Font();
     const int cell = canvas.Metrics().Height;
     for (int i = m_TopIndex; i < m_Items.Count(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/vcl/TextLayout.h"
 
+#include "platform/vcl/Graphics.h"
 #include "platform/win32/CodePage.h"
 
 namespace TextLayout {

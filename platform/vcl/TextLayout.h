@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Alignment.h"
+#include "platform/vcl/Types.h"
+
+class TCanvas;
 
 namespace TextLayout {
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/Types.h"
+#include "platform/vcl/Colors.h"
 
 #include <iterator>
 
