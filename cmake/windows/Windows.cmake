@@ -84,6 +84,7 @@ target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 winmm version ntdll)
 # the stubs until they are built for Windows.
 file(GLOB VCL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/vcl/*.cpp)
 list(REMOVE_ITEM VCL_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/FontEngine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/vcl/FontMatch.cpp
   ${CMAKE_SOURCE_DIR}/platform/vcl/ImageCodecs.cpp)
 add_library(qvcl STATIC ${VCL_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/vcl/windows/pending/FontEngine.cpp
