@@ -27,7 +27,7 @@ void TSpeedButton::SetNumGlyphs(int n)
     Invalidate();
 }
 
-// --- Look ------------------------------------------------------------------------
+// --- Painting --------------------------------------------------------------------
 
 void TSpeedButton::Paint(TCanvas& canvas)
 {
