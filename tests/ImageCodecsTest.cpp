@@ -1,5 +1,6 @@
 // Picture files: hand-built BMP and icon files decode to the right pixels, JPEG
-// round-trips through libjpeg, and every malformed or cut-off file gives false.
+// round-trips through libjpeg (on Windows: libjpeg's files decode through WIC),
+// and every malformed or cut-off file gives false.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,9 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "platform/vcl/Graphics.h"
+
+#ifdef _WIN32
+#include "tests/windows/JpegSamples.h"
+#else
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -386,6 +391,7 @@ TEST(BmpDecode, CorruptedFilesNeverReadOutOfBounds)
 
 namespace {
 
+#ifndef _WIN32
 Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int, int)>& pixel)
 {
     jpeg_compress_struct c{};
@@ -423,6 +429,7 @@ Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int,
     std::free(out);
     return file;
 }
+#endif
 
 void ExpectNear(std::uint32_t got, std::uint32_t want, int tolerance, const std::string& what)
 {
@@ -432,10 +439,19 @@ void ExpectNear(std::uint32_t got, std::uint32_t want, int tolerance, const std:
     }
 }
 
+#ifdef _WIN32
+Bytes HalvesJpeg() { return Bytes(std::begin(JpegSamples::kHalves), std::end(JpegSamples::kHalves)); }
+Bytes GreyJpeg() { return Bytes(std::begin(JpegSamples::kGrey), std::end(JpegSamples::kGrey)); }
+#else
 Bytes HalvesJpeg()
 {
     return EncodeJpeg(16, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; });
 }
+Bytes GreyJpeg()
+{
+    return EncodeJpeg(9, 7, true, [](int, int) { return 100u; });
+}
+#endif
 
 } // namespace
 
@@ -449,7 +465,7 @@ TEST(JpegDecode, DecodesColourAndGreyImages)
     ExpectNear(b.Pixels().Pixel(2, 4), kRed, 24, "left half");
     ExpectNear(b.Pixels().Pixel(13, 3), kBlue, 24, "right half");
 
-    const Bytes grey = EncodeJpeg(9, 7, true, [](int, int) { return 100u; });
+    const Bytes grey = GreyJpeg();
     ASSERT_TRUE(b.LoadFromMemory(grey.data(), grey.size()));
     ASSERT_EQ(b.Width(), 9);
     ExpectNear(b.Pixels().Pixel(4, 3), 0x646464, 3, "grey");
