@@ -182,6 +182,12 @@ void ExpectPrefixesRefused(const Bytes& file, const std::function<bool(TBitmap&,
     }
 }
 
+Bytes ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 bool LoadBmp(TBitmap& b, const std::uint8_t* d, size_t n) { return b.LoadFromBmp(d, n); }
 bool LoadJpeg(TBitmap& b, const std::uint8_t* d, size_t n) { return b.LoadFromJpeg(d, n); }
 bool LoadIco(TBitmap& b, const std::uint8_t* d, size_t n) { return b.LoadFromIco(d, n); }
@@ -493,6 +499,39 @@ TEST(JpegDecode, BrokenFilesGiveFalse)
         TBitmap b(1, 1);
         EXPECT_FALSE(b.LoadFromJpeg(file.data(), file.size())) << c.What;
         EXPECT_EQ(b.Width(), 1) << c.What << ": a failed load changed the bitmap";
+    }
+}
+
+TEST(JpegDecode, TheProgramsPicturesMatchLibjpegsPixels)
+{
+    // tests/pictures/ holds what libjpeg decodes each of them to, as BMP files.
+    // JPEG decoders may round differently (all four have full-size colour, so
+    // no decoder's upsampling comes in); the pictures must match within that.
+    constexpr int kTolerance = 4;
+    const std::filesystem::path source(QUILLMERE_SOURCE_DIR);
+    for (const char* name : {"FrameBottom", "FrameLeft", "FrameRight", "FrameTop"}) {
+        const Bytes jpeg = ReadFileBytes(source / "resources" / "pictures" / (std::string(name) + ".jpg"));
+        const Bytes reference = ReadFileBytes(source / "tests" / "pictures" / (std::string(name) + ".bmp"));
+        TBitmap got, want;
+        ASSERT_TRUE(got.LoadFromJpeg(jpeg.data(), jpeg.size())) << name;
+        ASSERT_TRUE(want.LoadFromBmp(reference.data(), reference.size())) << name;
+        ASSERT_EQ(got.Width(), want.Width()) << name;
+        ASSERT_EQ(got.Height(), want.Height()) << name;
+        int most = 0, mostX = 0, mostY = 0;
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x)
+                for (int shift : {16, 8, 0}) {
+                    const int d = std::abs(static_cast<int>((got.Pixels().Pixel(x, y) >> shift) & 0xFF) -
+                                           static_cast<int>((want.Pixels().Pixel(x, y) >> shift) & 0xFF));
+                    if (d > most) {
+                        most = d;
+                        mostX = x;
+                        mostY = y;
+                    }
+                }
+        EXPECT_LE(most, kTolerance) << name << ": a channel differs by " << most << " at " << mostX << "," << mostY
+                                    << ": " << Hex(got.Pixels().Pixel(mostX, mostY)) << " instead of "
+                                    << Hex(want.Pixels().Pixel(mostX, mostY));
     }
 }
 
