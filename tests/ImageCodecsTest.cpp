@@ -398,7 +398,9 @@ TEST(BmpDecode, CorruptedFilesNeverReadOutOfBounds)
 namespace {
 
 #ifndef _WIN32
-Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int, int)>& pixel)
+// Progressive: in several scans; restart: a restart marker every that many units.
+Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int, int)>& pixel,
+                 bool progressive = false, unsigned restart = 0)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -413,6 +415,9 @@ Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int,
     c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    c.restart_interval = restart;
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(static_cast<size_t>(w * c.input_components));
     for (int y = 0; y < h; ++y) {
@@ -447,11 +452,21 @@ void ExpectNear(std::uint32_t got, std::uint32_t want, int tolerance, const std:
 
 #ifdef _WIN32
 Bytes HalvesJpeg() { return Bytes(std::begin(JpegSamples::kHalves), std::end(JpegSamples::kHalves)); }
+Bytes ProgressiveJpeg() { return Bytes(std::begin(JpegSamples::kProgressive), std::end(JpegSamples::kProgressive)); }
+Bytes RestartsJpeg() { return Bytes(std::begin(JpegSamples::kRestarts), std::end(JpegSamples::kRestarts)); }
 Bytes GreyJpeg() { return Bytes(std::begin(JpegSamples::kGrey), std::end(JpegSamples::kGrey)); }
 #else
 Bytes HalvesJpeg()
 {
     return EncodeJpeg(16, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; });
+}
+Bytes ProgressiveJpeg()
+{
+    return EncodeJpeg(16, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; }, true);
+}
+Bytes RestartsJpeg()
+{
+    return EncodeJpeg(64, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; }, false, 1);
 }
 Bytes GreyJpeg()
 {
@@ -475,6 +490,30 @@ TEST(JpegDecode, DecodesColourAndGreyImages)
     ASSERT_TRUE(b.LoadFromMemory(grey.data(), grey.size()));
     ASSERT_EQ(b.Width(), 9);
     ExpectNear(b.Pixels().Pixel(4, 3), 0x646464, 3, "grey");
+}
+
+TEST(JpegDecode, WholeFilesOfEveryLayoutDecode)
+{
+    // The check that a file is whole walks its segments and scans; none of
+    // these may fool it into refusing a good file.
+    struct Case {
+        const char* What;
+        Bytes File;
+        int Width;
+    } cases[] = {
+        {"progressive, several scans", ProgressiveJpeg(), 16},
+        {"restart markers in the scan", RestartsJpeg(), 64},
+        {"bytes after the end marker", [] { Bytes b = HalvesJpeg(); b.insert(b.end(), {0x00, 0xFF, 0xD8, 0x12}); return b; }(), 16},
+        {"fill bytes before a marker", [] { Bytes b = HalvesJpeg(); b.insert(b.begin() + 2, 3, 0xFF); return b; }(), 16},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        ASSERT_TRUE(b.LoadFromJpeg(c.File.data(), c.File.size())) << c.What;
+        ASSERT_EQ(b.Width(), c.Width) << c.What;
+        ASSERT_EQ(b.Height(), 8) << c.What;
+        ExpectNear(b.Pixels().Pixel(2, 4), kRed, 24, c.What);
+        ExpectNear(b.Pixels().Pixel(13, 3), kBlue, 24, c.What);
+    }
 }
 
 TEST(JpegDecode, BrokenFilesGiveFalse)
