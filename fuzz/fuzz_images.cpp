@@ -1,29 +1,38 @@
 // Fuzzes the picture decoders: BMP, JPEG and icons on arbitrary bytes. Whatever
-// the bytes, a load stays inside them, and a successful one yields a picture
-// whose pixel count matches its size.
+// the bytes, a decode stays inside them, and a successful one yields a picture
+// whose pixel count matches its size, within the size limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/PictureDecoders.h"
+
+namespace {
+
+void Check(bool decoded, const PictureDecoders::Picture& p)
+{
+    if (decoded && (!PictureDecoders::SizeAcceptable(p.Width, p.Height) ||
+                    p.Pixels.size() != static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height)))
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The decoders are chosen directly so each sees every input, not only the
-    // ones with its signature.
-    TBitmap bmp, jpeg, ico, any;
+    // Each decoder sees every input, not only the ones with its signature.
+    PictureDecoders::Picture bmp, jpeg, ico;
     std::vector<bool> mask;
-    const bool loaded[] = {bmp.LoadFromBmp(data, size), jpeg.LoadFromJpeg(data, size),
-                           ico.LoadFromIco(data, size, &mask), any.LoadFromMemory(data, size)};
-    const TBitmap* pictures[] = {&bmp, &jpeg, &ico, &any};
-    for (int i = 0; i < 4; ++i) {
-        const TBitmap& b = *pictures[i];
-        if (loaded[i] && (b.Empty() || b.Pixels().Pixels().size() != static_cast<std::size_t>(b.Width()) *
-                                                                         static_cast<std::size_t>(b.Height())))
-            std::abort();
-    }
-    if (loaded[2] && mask.size() != static_cast<std::size_t>(ico.Width()) * static_cast<std::size_t>(ico.Height()))
+    Check(PictureDecoders::DecodeBmp(data, size, bmp), bmp);
+    const bool complete = PictureDecoders::JpegComplete(data, size);
+    const bool decoded = PictureDecoders::DecodeJpeg(data, size, jpeg);
+    if (decoded && !complete)
+        std::abort();
+    Check(decoded, jpeg);
+    const bool icon = PictureDecoders::DecodeIco(data, size, ico, &mask);
+    Check(icon, ico);
+    if (icon && mask.size() != ico.Pixels.size())
         std::abort();
     return 0;
 }

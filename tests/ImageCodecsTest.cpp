@@ -1,5 +1,6 @@
 // Picture files: hand-built BMP and icon files decode to the right pixels, JPEG
-// round-trips through libjpeg, and every malformed or cut-off file gives false.
+// round-trips through libjpeg (on Windows: libjpeg's files decode through WIC),
+// and every malformed or cut-off file gives false.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,9 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "platform/vcl/Graphics.h"
+
+#ifdef _WIN32
+#include "tests/windows/JpegSamples.h"
+#else
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -175,6 +180,12 @@ void ExpectPrefixesRefused(const Bytes& file, const std::function<bool(TBitmap&,
         Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
         ASSERT_FALSE(load(b, cut.data(), cut.size())) << what << " cut to " << n << " of " << file.size() << " bytes";
     }
+}
+
+Bytes ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 bool LoadBmp(TBitmap& b, const std::uint8_t* d, size_t n) { return b.LoadFromBmp(d, n); }
@@ -386,7 +397,10 @@ TEST(BmpDecode, CorruptedFilesNeverReadOutOfBounds)
 
 namespace {
 
-Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int, int)>& pixel)
+#ifndef _WIN32
+// Progressive: in several scans; restart: a restart marker every that many units.
+Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int, int)>& pixel,
+                 bool progressive = false, unsigned restart = 0)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -401,6 +415,9 @@ Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int,
     c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    c.restart_interval = restart;
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(static_cast<size_t>(w * c.input_components));
     for (int y = 0; y < h; ++y) {
@@ -423,6 +440,7 @@ Bytes EncodeJpeg(int w, int h, bool gray, const std::function<std::uint32_t(int,
     std::free(out);
     return file;
 }
+#endif
 
 void ExpectNear(std::uint32_t got, std::uint32_t want, int tolerance, const std::string& what)
 {
@@ -432,10 +450,29 @@ void ExpectNear(std::uint32_t got, std::uint32_t want, int tolerance, const std:
     }
 }
 
+#ifdef _WIN32
+Bytes HalvesJpeg() { return Bytes(std::begin(JpegSamples::kHalves), std::end(JpegSamples::kHalves)); }
+Bytes ProgressiveJpeg() { return Bytes(std::begin(JpegSamples::kProgressive), std::end(JpegSamples::kProgressive)); }
+Bytes RestartsJpeg() { return Bytes(std::begin(JpegSamples::kRestarts), std::end(JpegSamples::kRestarts)); }
+Bytes GreyJpeg() { return Bytes(std::begin(JpegSamples::kGrey), std::end(JpegSamples::kGrey)); }
+#else
 Bytes HalvesJpeg()
 {
     return EncodeJpeg(16, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; });
 }
+Bytes ProgressiveJpeg()
+{
+    return EncodeJpeg(16, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; }, true);
+}
+Bytes RestartsJpeg()
+{
+    return EncodeJpeg(64, 8, false, [](int x, int) { return x < 8 ? kRed : kBlue; }, false, 1);
+}
+Bytes GreyJpeg()
+{
+    return EncodeJpeg(9, 7, true, [](int, int) { return 100u; });
+}
+#endif
 
 } // namespace
 
@@ -449,10 +486,34 @@ TEST(JpegDecode, DecodesColourAndGreyImages)
     ExpectNear(b.Pixels().Pixel(2, 4), kRed, 24, "left half");
     ExpectNear(b.Pixels().Pixel(13, 3), kBlue, 24, "right half");
 
-    const Bytes grey = EncodeJpeg(9, 7, true, [](int, int) { return 100u; });
+    const Bytes grey = GreyJpeg();
     ASSERT_TRUE(b.LoadFromMemory(grey.data(), grey.size()));
     ASSERT_EQ(b.Width(), 9);
     ExpectNear(b.Pixels().Pixel(4, 3), 0x646464, 3, "grey");
+}
+
+TEST(JpegDecode, WholeFilesOfEveryLayoutDecode)
+{
+    // The check that a file is whole walks its segments and scans; none of
+    // these may fool it into refusing a good file.
+    struct Case {
+        const char* What;
+        Bytes File;
+        int Width;
+    } cases[] = {
+        {"progressive, several scans", ProgressiveJpeg(), 16},
+        {"restart markers in the scan", RestartsJpeg(), 64},
+        {"bytes after the end marker", [] { Bytes b = HalvesJpeg(); b.insert(b.end(), {0x00, 0xFF, 0xD8, 0x12}); return b; }(), 16},
+        {"fill bytes before a marker", [] { Bytes b = HalvesJpeg(); b.insert(b.begin() + 2, 3, 0xFF); return b; }(), 16},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        ASSERT_TRUE(b.LoadFromJpeg(c.File.data(), c.File.size())) << c.What;
+        ASSERT_EQ(b.Width(), c.Width) << c.What;
+        ASSERT_EQ(b.Height(), 8) << c.What;
+        ExpectNear(b.Pixels().Pixel(2, 4), kRed, 24, c.What);
+        ExpectNear(b.Pixels().Pixel(13, 3), kBlue, 24, c.What);
+    }
 }
 
 TEST(JpegDecode, BrokenFilesGiveFalse)
@@ -477,6 +538,39 @@ TEST(JpegDecode, BrokenFilesGiveFalse)
         TBitmap b(1, 1);
         EXPECT_FALSE(b.LoadFromJpeg(file.data(), file.size())) << c.What;
         EXPECT_EQ(b.Width(), 1) << c.What << ": a failed load changed the bitmap";
+    }
+}
+
+TEST(JpegDecode, TheProgramsPicturesMatchLibjpegsPixels)
+{
+    // tests/pictures/ holds what libjpeg decodes each of them to, as BMP files.
+    // JPEG decoders may round differently (all four have full-size colour, so
+    // no decoder's upsampling comes in); the pictures must match within that.
+    constexpr int kTolerance = 4;
+    const std::filesystem::path source(QUILLMERE_SOURCE_DIR);
+    for (const char* name : {"FrameBottom", "FrameLeft", "FrameRight", "FrameTop"}) {
+        const Bytes jpeg = ReadFileBytes(source / "resources" / "pictures" / (std::string(name) + ".jpg"));
+        const Bytes reference = ReadFileBytes(source / "tests" / "pictures" / (std::string(name) + ".bmp"));
+        TBitmap got, want;
+        ASSERT_TRUE(got.LoadFromJpeg(jpeg.data(), jpeg.size())) << name;
+        ASSERT_TRUE(want.LoadFromBmp(reference.data(), reference.size())) << name;
+        ASSERT_EQ(got.Width(), want.Width()) << name;
+        ASSERT_EQ(got.Height(), want.Height()) << name;
+        int most = 0, mostX = 0, mostY = 0;
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x)
+                for (int shift : {16, 8, 0}) {
+                    const int d = std::abs(static_cast<int>((got.Pixels().Pixel(x, y) >> shift) & 0xFF) -
+                                           static_cast<int>((want.Pixels().Pixel(x, y) >> shift) & 0xFF));
+                    if (d > most) {
+                        most = d;
+                        mostX = x;
+                        mostY = y;
+                    }
+                }
+        EXPECT_LE(most, kTolerance) << name << ": a channel differs by " << most << " at " << mostX << "," << mostY
+                                    << ": " << Hex(got.Pixels().Pixel(mostX, mostY)) << " instead of "
+                                    << Hex(want.Pixels().Pixel(mostX, mostY));
     }
 }
 

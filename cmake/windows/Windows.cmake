@@ -11,11 +11,14 @@
 #   compiles for the build machine;
 # - executables are linked statically, so they need no DLL that Windows lacks.
 #
+# - JPEG decodes through the Windows Imaging Component
+#   (platform/vcl/windows/JpegDecoder.cpp) in place of libjpeg
+#   (platform/vcl/JpegDecoder.cpp).
+#
 # Not yet on Windows, while they are reworked: the settings file's engine
-# (platform/win32/Profile.cpp), the font engine (platform/vcl/FontEngine.cpp)
-# and the picture decoders (platform/vcl/ImageCodecs.cpp). Their calls are built
-# from the stubs under windows/pending/, which throw, and the tests that need
-# them are left out of the Windows test binary, by name, below.
+# (platform/win32/Profile.cpp) and the font engine (platform/vcl/FontEngine.cpp).
+# Their calls are built from the stubs under windows/pending/, which throw, and
+# the tests that need them are left out of the Windows test binary, by name, below.
 
 add_link_options(-static -static-libgcc -static-libstdc++)
 
@@ -78,17 +81,17 @@ list(REMOVE_ITEM WIN32_SOURCES ${CMAKE_SOURCE_DIR}/platform/win32/Profile.cpp)
 add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE}
   ${CMAKE_SOURCE_DIR}/platform/win32/windows/pending/Profile.cpp)
 target_include_directories(qwin32 PUBLIC ${CMAKE_BINARY_DIR}/layers/win32)
-target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 winmm version ntdll)
+target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 windowscodecs winmm version ntdll)
 
-# --- The class library, on win32; the font engine and the picture decoders are
-# the stubs until they are built for Windows.
+# --- The class library, on win32, with WIC's JPEG answer; the font engine is
+# the stub until it is built for Windows.
 file(GLOB VCL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/vcl/*.cpp)
 list(REMOVE_ITEM VCL_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/FontEngine.cpp
   ${CMAKE_SOURCE_DIR}/platform/vcl/FontMatch.cpp
-  ${CMAKE_SOURCE_DIR}/platform/vcl/ImageCodecs.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/vcl/JpegDecoder.cpp)
 add_library(qvcl STATIC ${VCL_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/vcl/windows/pending/FontEngine.cpp
-  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/pending/ImageCodecs.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/JpegDecoder.cpp)
 target_include_directories(qvcl PUBLIC ${CMAKE_BINARY_DIR}/layers/vcl)
 target_link_libraries(qvcl PUBLIC qwin32)
 
@@ -107,7 +110,7 @@ add_library(qunits STATIC ${UNIT_SOURCES})
 target_include_directories(qunits PUBLIC ${CMAKE_BINARY_DIR}/layers/units)
 target_link_libraries(qunits PUBLIC qvcl)
 
-message(STATUS "Windows build: the settings file, the font engine and the picture decoders are not yet "
+message(STATUS "Windows build: the settings file and the font engine are not yet "
                "built for Windows; their calls throw, and the tests that need them are left out")
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
@@ -125,11 +128,12 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 
 # The tests of both platforms that the Windows build runs; every other file of
 # tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
-# text, pictures and settings file that are not yet built for Windows.
+# text and settings file that are not yet built for Windows.
 set(WINDOWS_TEST_SOURCES
   tests/CodePageTest.cpp
   tests/CommandLineTest.cpp
   tests/CpuUsageTest.cpp
+  tests/ImageCodecsTest.cpp
   tests/MiscSystemTest.cpp
   tests/PadTextTest.cpp
   tests/PerfDataTest.cpp
