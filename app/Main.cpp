@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/AboutUnit.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/vcl/Application.h"
 #include "sysinfo/CpuUsage_U.h"
 
@@ -18,7 +17,7 @@ int main()
         return 1;
     }
     std::string error;
-    std::unique_ptr<TBackend> backend = CreateSdlBackend(error);
+    std::unique_ptr<TBackend> backend = CreateDisplayBackend(error);
     if (!backend) {
         std::fprintf(stderr, "quillmere: cannot open the display: %s\n", error.c_str());
         return 1;

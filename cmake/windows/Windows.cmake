@@ -99,6 +99,14 @@ add_library(qplatform INTERFACE)
 target_include_directories(qplatform INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(qplatform INTERFACE qvcl)
 
+# --- The Windows backend (user32, gdi32, winmm), behind the class library's
+# backend interface: it sees win32, vcl and itself, and vcl cannot see it.
+quillmere_layer_root(windows platform/win32 platform/vcl platform/windows)
+file(GLOB WINDOWS_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
+add_library(qwindows STATIC ${WINDOWS_BACKEND_SOURCES})
+target_include_directories(qwindows PUBLIC ${CMAKE_BINARY_DIR}/layers/windows)
+target_link_libraries(qwindows PUBLIC qvcl user32 gdi32 winmm)
+
 # --- The program's own units, unchanged.
 set(UNIT_GLOBS)
 foreach(folder ${UNIT_FOLDERS})
@@ -109,6 +117,27 @@ list(REMOVE_ITEM UNIT_SOURCES ${CMAKE_SOURCE_DIR}/app/Main.cpp)
 add_library(qunits STATIC ${UNIT_SOURCES})
 target_include_directories(qunits PUBLIC ${CMAKE_BINARY_DIR}/layers/units)
 target_link_libraries(qunits PUBLIC qvcl)
+
+# --- The program: its units on the class library, shown through the Windows
+# backend, a GUI program (no console) with the program's icon as the
+# executable's own.
+set(PROGRAM_ICON_RC ${GENERATED_DIR}/ProgramIcon.rc)
+set(PROGRAM_ICON_OBJECT ${GENERATED_DIR}/ProgramIcon.o)
+file(CONFIGURE OUTPUT ${PROGRAM_ICON_RC} CONTENT "QUILLMERE_PROGRAM ICON \"${CMAKE_SOURCE_DIR}/resources/icon/Quillmere.ico\"\n")
+add_custom_command(OUTPUT ${PROGRAM_ICON_OBJECT}
+  COMMAND ${CMAKE_RC_COMPILER} --output-format=coff -i ${PROGRAM_ICON_RC} -o ${PROGRAM_ICON_OBJECT}
+  DEPENDS ${PROGRAM_ICON_RC} ${CMAKE_SOURCE_DIR}/resources/icon/Quillmere.ico
+  COMMENT "Compiling the program's icon")
+add_executable(quillmere WIN32 app/Main.cpp ${PROGRAM_ICON_OBJECT})
+target_link_libraries(quillmere PRIVATE qunits qwindows)
+quillmere_windows_resources(quillmere)
+
+# A form made in code (coloured panels, a click, a timer) on the Windows
+# backend, which tests/e2e/windows-backend.sh drives under Wine.
+add_executable(windows_backend_probe WIN32 tests/windows/e2e/BackendProbe.cpp)
+target_link_libraries(windows_backend_probe PRIVATE qwindows)
+target_include_directories(windows_backend_probe PRIVATE ${CMAKE_SOURCE_DIR})
+quillmere_windows_resources(windows_backend_probe)
 
 message(STATUS "Windows build: the settings file and the font engine are not yet "
                "built for Windows; their calls throw, and the tests that need them are left out")
@@ -125,6 +154,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 enable_testing()
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+# The class library reaches the Windows backend only through its interface.
+quillmere_layer_probe(vcl_includes_windows qvcl platform/windows/WinBackend.h fails)
 
 # The tests of both platforms that the Windows build runs; every other file of
 # tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
@@ -143,7 +174,7 @@ set(WINDOWS_TEST_SOURCES
 file(GLOB WINDOWS_TWIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 list(TRANSFORM WINDOWS_TEST_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 add_executable(quillmere_tests ${WINDOWS_TEST_SOURCES} ${WINDOWS_TWIN_SOURCES})
-target_link_libraries(quillmere_tests PRIVATE qunits qplatform gtest gtest_main)
+target_link_libraries(quillmere_tests PRIVATE qunits qplatform qwindows gtest gtest_main)
 target_compile_definitions(quillmere_tests PRIVATE
   QUILLMERE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUILLMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")
 quillmere_windows_resources(quillmere_tests)

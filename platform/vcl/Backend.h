@@ -3,6 +3,7 @@
 // drives a real screen; the headless backend drives tests with a manual clock,
 // scripted input and in-memory windows.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,4 +103,24 @@ public:
         (void)box;
         (void)okButton;
     }
+    // The system's own information box, owned by `owner` (none: of the whole
+    // program), where the display has one: shows it and returns once it is
+    // closed, true. While it shows, `turn` is called when the deadline it last
+    // returned (milliseconds of NowMs(); -1: none) is due, so timers and
+    // painting go on; input for the other windows is dropped. False, at once,
+    // when the backend has no such box and the class library draws its own.
+    virtual bool ShowNativeMessageBox(TNativeWindow* owner, const std::string& text, const std::string& caption,
+                                      const std::function<std::int64_t()>& turn)
+    {
+        (void)owner;
+        (void)text;
+        (void)caption;
+        (void)turn;
+        return false;
+    }
 };
+
+// The display of the platform the program is built for, defined by the
+// backend library it links (SDL on Linux, the Win32 backend on Windows);
+// null with a one-line reason when there is none.
+std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error);

@@ -138,6 +138,16 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
         owner = ShownWindow(m_MainForm);
     // The depth and the grab go back when the box goes, also when its loop fails.
     const TTemporaryChange<int> depth(m_ModalDepth, m_ModalDepth + 1);
+    // The system's own box where the display has one; its loop runs our
+    // timers and painting through the turn.
+    const auto turn = [this] {
+        FireDueTimers();
+        FlushReleases();
+        PaintAll();
+        return NextTimerDue();
+    };
+    if (m_Backend->ShowNativeMessageBox(owner, text, caption, turn))
+        return;
     TMessageForm box(text, caption);
     box.Handle();
     box.NativeWindow()->SetModalOwner(owner);

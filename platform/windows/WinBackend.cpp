@@ -1,0 +1,121 @@
+#include "platform/windows/WinBackend.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinWindow.h"
+
+namespace {
+
+// Every position and size the backend hands the toolkit is in framebuffer
+// pixels: screen pixels divided by the scale of the primary screen (each
+// window divides its own by its monitor's).
+class WinBackend final : public TBackend, private WinEventSink {
+public:
+    explicit WinBackend(int scale) : m_Scale(scale) {}
+    ~WinBackend() override { StopSound(); }
+
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override
+    {
+        return std::make_unique<WinWindow>(params, static_cast<WinEventSink&>(*this), m_Scale);
+    }
+
+    bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) override
+    {
+        for (;;) {
+            if (!m_Pending.empty()) {
+                event = m_Pending.front();
+                m_Pending.pop_front();
+                return true;
+            }
+            MSG msg;
+            if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    event = TNativeEvent{};
+                    event.Type = TNativeEvent::Kind::Quit;
+                    return true;
+                }
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+                continue;
+            }
+            DWORD timeout = INFINITE;
+            if (deadlineMs >= 0) {
+                const std::int64_t now = NowMs();
+                if (now >= deadlineMs)
+                    return false;
+                timeout = static_cast<DWORD>(std::min<std::int64_t>(deadlineMs - now, 0x7FFFFFFF));
+            }
+            // Asleep until a message comes or the deadline: no polling.
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        }
+    }
+
+    void PostQuit() override { ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+    std::int64_t NowMs() override { return static_cast<std::int64_t>(::GetTickCount64()); }
+
+    TSize ScreenSize() override
+    {
+        return {::GetSystemMetrics(SM_CXSCREEN) / m_Scale, ::GetSystemMetrics(SM_CYSCREEN) / m_Scale};
+    }
+
+    TPoint CursorPos() override
+    {
+        POINT pt{0, 0};
+        ::GetCursorPos(&pt);
+        return {WinInput::Unscale(pt.x, m_Scale), WinInput::Unscale(pt.y, m_Scale)};
+    }
+
+    void PlayWave(const std::uint8_t* data, std::size_t size) override
+    {
+        // The system reads the image while it plays: the copy lives until the
+        // next sound or the stop, which end that playing first.
+        StopSound();
+        m_Sound.assign(data, data + size);
+        if (!m_Sound.empty())
+            ::sndPlaySoundA(reinterpret_cast<LPCSTR>(m_Sound.data()), SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
+    }
+
+    void StopSound() override
+    {
+        ::sndPlaySoundA(nullptr, 0);
+        m_Sound.clear();
+    }
+
+    bool Interactive() const override { return true; }
+
+    bool ShowNativeMessageBox(TNativeWindow* owner, const std::string& text, const std::string& caption,
+                              const std::function<std::int64_t()>& turn) override
+    {
+        auto* window = dynamic_cast<WinWindow*>(owner);
+        ++m_BoxDepth;
+        RunSystemMessageBox(window ? window->Hwnd() : nullptr, text, caption, turn);
+        --m_BoxDepth;
+        return true;
+    }
+
+private:
+    void Push(const TNativeEvent& event) override { m_Pending.push_back(event); }
+    bool InputHeld() const override { return m_BoxDepth > 0; }
+
+    int m_Scale = 1;
+    int m_BoxDepth = 0;
+    std::deque<TNativeEvent> m_Pending;
+    std::vector<std::uint8_t> m_Sound;
+};
+
+} // namespace
+
+std::unique_ptr<TBackend> CreateWinBackend(std::string& error)
+{
+    if (!::GetDesktopWindow() || ::GetSystemMetrics(SM_CXSCREEN) <= 0) {
+        error = "no desktop to show windows on";
+        return nullptr;
+    }
+    return std::make_unique<WinBackend>(WinInput::ScaleForDpi(SystemDpi()));
+}
+
+std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error) { return CreateWinBackend(error); }

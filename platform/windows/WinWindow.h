@@ -1,0 +1,77 @@
+#pragma once
+// A top-level window of the Win32 backend: a WS_POPUP window without
+// decorations (a menu's or a tooltip's: an owned tool window that takes no
+// activation), whose client area shows the form's framebuffer.
+//
+// On a dense screen every framebuffer pixel is a block of Scale x Scale
+// screen pixels; bounds and event coordinates are in framebuffer pixels, as
+// the toolkit sees them.
+#include <cstdint>
+#include <vector>
+
+#include "platform/vcl/Backend.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinSystem.h"
+
+// Where a window's events go: the backend's queue.
+class WinEventSink {
+public:
+    virtual ~WinEventSink() = default;
+    virtual void Push(const TNativeEvent& event) = 0;
+    // While the system's message box shows, input of the other windows is dropped.
+    virtual bool InputHeld() const = 0;
+};
+
+class WinWindow final : public TNativeWindow {
+public:
+    WinWindow(const TWindowParams& params, WinEventSink& sink, int scale);
+    ~WinWindow() override;
+    WinWindow(const WinWindow&) = delete;
+    WinWindow& operator=(const WinWindow&) = delete;
+
+    HWND Hwnd() const { return m_Hwnd; }
+    int Scale() const { return m_Scale; }
+
+    void SetBounds(const TRect& r) override;
+    TRect Bounds() const override;
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override { return m_Visible; }
+    void SetTitle(const std::string& title) override;
+    void SetIcon(const TBitmap& icon, const std::vector<bool>& opaque) override;
+    void Present(const TPixelBuffer& frame, const std::vector<TRect>& rects) override;
+    void SetCursor(TCursor cursor) override;
+    void SetCapture(bool on) override;
+    void BeginSystemMove() override;
+    void Raise() override;
+    void SetModalOwner(TNativeWindow* owner) override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Emit(TNativeEvent event);
+    void EmitInput(TNativeEvent event);
+    void Paint();
+    // Shows the framebuffer rectangle r (clipped to what is held) on dc.
+    void Blit(HDC dc, const TRect& r);
+    // The screen image of a scaled window: the frame's rectangle r as blocks.
+    void ScaleIntoBlocks(const TPixelBuffer& frame, const TRect& r);
+    TShiftState KeyShift() const;
+
+    WinEventSink& m_Sink;
+    HWND m_Hwnd = nullptr;
+    DWORD m_Style = 0, m_ExStyle = 0;
+    int m_Scale = 1;
+    bool m_NoActivate = false;
+    bool m_Visible = false;
+    TRect m_Placed;
+    // The frame last presented: WM_PAINT is answered from it (scale 1), or
+    // from its blocks (a dense screen).
+    const TPixelBuffer* m_Frame = nullptr;
+    std::vector<std::uint32_t> m_Blocks;
+    int m_BlocksWidth = 0, m_BlocksHeight = 0;
+    HCURSOR m_Cursor = nullptr;
+    HICON m_Icon = nullptr;
+    WinInput::Utf16Decoder m_Chars;
+    WinInput::WheelAccumulator m_Wheel;
+};
