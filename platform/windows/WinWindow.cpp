@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/vcl/Graphics.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuillmereWindow";
