@@ -11,9 +11,9 @@
 #   compiles for the build machine;
 # - executables are linked statically, so they need no DLL that Windows lacks.
 #
-# Not yet on Windows, while they are reworked: the settings file's engine
-# (platform/win32/Profile.cpp), the font engine (platform/vcl/FontEngine.cpp)
-# and the picture decoders (platform/vcl/ImageCodecs.cpp). Their calls are built
+# Not yet on Windows, while they are reworked: the font engine
+# (platform/vcl/FontEngine.cpp) and the picture decoders
+# (platform/vcl/ImageCodecs.cpp). Their calls are built
 # from the stubs under windows/pending/, which throw, and the tests that need
 # them are left out of the Windows test binary, by name, below.
 
@@ -74,9 +74,7 @@ endfunction()
 # --- The Windows calls: the shared part and the system's, the bottom layer.
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/win32/windows/*.cpp)
-list(REMOVE_ITEM WIN32_SOURCES ${CMAKE_SOURCE_DIR}/platform/win32/Profile.cpp)
-add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE}
-  ${CMAKE_SOURCE_DIR}/platform/win32/windows/pending/Profile.cpp)
+add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE})
 target_include_directories(qwin32 PUBLIC ${CMAKE_BINARY_DIR}/layers/win32)
 target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 winmm version ntdll)
 
@@ -106,7 +104,7 @@ add_library(qunits STATIC ${UNIT_SOURCES})
 target_include_directories(qunits PUBLIC ${CMAKE_BINARY_DIR}/layers/units)
 target_link_libraries(qunits PUBLIC qvcl)
 
-message(STATUS "Windows build: the settings file, the font engine and the picture decoders are not yet "
+message(STATUS "Windows build: the font engine and the picture decoders are not yet "
                "built for Windows; their calls throw, and the tests that need them are left out")
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
@@ -124,11 +122,13 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 
 # The tests of both platforms that the Windows build runs; every other file of
 # tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
-# text, pictures and settings file that are not yet built for Windows.
+# text and pictures that are not yet built for Windows.
 set(WINDOWS_TEST_SOURCES
   tests/CodePageTest.cpp
   tests/CommandLineTest.cpp
   tests/CpuUsageTest.cpp
+  tests/IniEngineTest.cpp
+  tests/IniUnitTest.cpp
   tests/MiscSystemTest.cpp
   tests/PadTextTest.cpp
   tests/PerfDataTest.cpp
