@@ -1,64 +1,19 @@
 // The profile calls over real files: what a read finds, what a write leaves in
 // the file byte for byte, and how a write that cannot be made leaves the old file.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Both platforms run these; IniEnginePosixTest.cpp has those that need Linux.
 #include <algorithm>
-#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/win32/Profile.h"
-#include "tests/IniTestSupport.h"
+#include "tests/IniEngineSupport.h"
+#include "tests/IniFileSupport.h"
 
 using initest::Exists;
-using initest::ModeOf;
 using initest::ReadFile;
 using initest::WriteFile;
 using namespace std::string_literals;
-
-namespace {
-
-std::string Get(const std::string& file, const char* section, const char* key, const char* fallback = "(default)")
-{
-    std::vector<char> buffer(1 << 21);
-    DWORD n = GetPrivateProfileStringA(section, key, fallback, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                       file.c_str());
-    return std::string(buffer.data(), n);
-}
-
-bool Put(const std::string& file, const char* section, const char* key, const char* value)
-{
-    return WritePrivateProfileStringA(section, key, value, file.c_str()) != FALSE;
-}
-
-// Shown in failure messages with the line breaks and odd bytes visible.
-std::string Visible(const std::string& s)
-{
-    std::string out;
-    for (unsigned char c : s) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c < 32 || c >= 127)
-            out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-        else
-            out += static_cast<char>(c);
-    }
-    return out;
-}
-
-class IniEngine : public ::testing::Test {
-protected:
-    initest::TempDir m_Dir;
-    std::string m_File = m_Dir.File("test.ini");
-};
-
-} // namespace
 
 TEST_F(IniEngine, ReadFindsTheFirstMatchingSectionAndKey)
 {
@@ -104,8 +59,6 @@ TEST_F(IniEngine, ReadGivesTheDefaultWithoutTrailingBlanks)
     EXPECT_EQ(Get(m_Dir.File("missing.ini"), "A", "k", "dflt  \t"), "dflt");
     EXPECT_EQ(Get(m_Dir.File("missing.ini"), "A", "k", nullptr), "");
     EXPECT_EQ(Get(m_Dir.Path(), "A", "k", "a folder"), "a folder");
-    ASSERT_EQ(mkfifo(m_Dir.File("fifo.ini").c_str(), 0644), 0);
-    EXPECT_EQ(Get(m_Dir.File("fifo.ini"), "A", "k", "not waited on"), "not waited on");
 }
 
 TEST_F(IniEngine, ReadCutsToTheBufferAndListsNames)
@@ -199,120 +152,25 @@ TEST_F(IniEngine, DeletingWhatIsMissingCreatesNoFile)
     EXPECT_FALSE(Exists(m_File));
 }
 
-TEST_F(IniEngine, WriteKeepsPermissionBitsAndGivesNewFilesTheUmask)
-{
-    for (mode_t mode : {0640, 0604, 0600, 0666}) {
-        WriteFile(m_File, "[A]\nk=1\n");
-        ASSERT_EQ(chmod(m_File.c_str(), mode), 0);
-        ASSERT_TRUE(Put(m_File, "A", "k", "2"));
-        EXPECT_EQ(ModeOf(m_File), mode) << "expected mode " << std::oct << mode << ", got " << ModeOf(m_File);
-    }
-    mode_t mask = umask(022);
-    std::string fresh = m_Dir.File("fresh.ini");
-    EXPECT_TRUE(Put(fresh, "A", "k", "1"));
-    umask(mask);
-    EXPECT_EQ(ModeOf(fresh), 0644u);
-}
-
-TEST_F(IniEngine, WriteGoesThroughSymbolicLinks)
-{
-    initest::TempDir other;
-    std::string target = other.File("real.ini");
-    WriteFile(target, "[A]\nk=1\n");
-    // A relative link, resolved against the link's own folder, to an absolute one.
-    ASSERT_EQ(symlink((other.Path() + "/real.ini").c_str(), m_Dir.File("abs.ini").c_str()), 0);
-    ASSERT_EQ(symlink("abs.ini", m_File.c_str()), 0);
-
-    ASSERT_TRUE(Put(m_File, "A", "k", "2"));
-    struct stat st;
-    ASSERT_EQ(lstat(m_File.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link must stay a link";
-    EXPECT_EQ(ReadFile(target), "[A]\nk=2\n");
-    EXPECT_EQ(initest::Names(m_Dir.Path()), (std::vector<std::string>{"abs.ini", "test.ini"}));
-
-    std::string dangling = m_Dir.File("dangling.ini");
-    ASSERT_EQ(symlink("created.ini", dangling.c_str()), 0);
-    ASSERT_TRUE(Put(dangling, "A", "k", "new"));
-    EXPECT_EQ(ReadFile(m_Dir.File("created.ini")), "[A]\nk=new\n");
-
-    std::string loop = m_Dir.File("loop.ini");
-    ASSERT_EQ(symlink("loop.ini", loop.c_str()), 0);
-    EXPECT_FALSE(Put(loop, "A", "k", "v"));
-    EXPECT_EQ(Get(loop, "A", "k", "read as missing"), "read as missing");
-}
-
 TEST_F(IniEngine, WriteThatCannotBeMadeLeavesTheOldFile)
 {
     const std::string before = "[A]\nk=1\n" + std::string(8000, ';') + "\n";
 
-    // A read-only file: no write bit at all is refused even to a privileged writer.
+    // A read-only file (no write bit at all; on Windows the read-only attribute) is
+    // refused even to a privileged writer.
     WriteFile(m_File, before);
-    ASSERT_EQ(chmod(m_File.c_str(), 0444), 0);
+    ASSERT_TRUE(initest::MakeReadOnly(m_File));
     EXPECT_FALSE(Put(m_File, "A", "k", "2"));
     EXPECT_EQ(ReadFile(m_File), before);
     EXPECT_EQ(Get(m_File, "A", "k"), "1") << "reads go on";
-    ASSERT_EQ(chmod(m_File.c_str(), 0644), 0);
-
-    // A read-only folder (the file itself writable), for a writer that permissions stop.
-    ASSERT_EQ(chmod(m_File.c_str(), 0666), 0);
-    ASSERT_EQ(chmod(m_Dir.Path().c_str(), 0555), 0);
-    int code = initest::RunUnprivileged([&] {
-        if (Put(m_File, "A", "k", "2"))
-            return 1;
-        return ReadFile(m_File) == before ? 0 : 2;
-    });
-    ASSERT_EQ(chmod(m_Dir.Path().c_str(), 0755), 0);
-    EXPECT_EQ(code, 0) << "expected a refused write and the old file (0), got " << code;
-
-    // A full disk, as a limit on the size of files the writer may make.
-    code = initest::RunInChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        return Put(m_File, "A", "k", "2") ? 1 : 0;
-    });
-    EXPECT_EQ(code, 0) << "expected the write to fail (0), got " << code;
-    EXPECT_EQ(ReadFile(m_File), before);
-    EXPECT_EQ(initest::Names(m_Dir.Path()), std::vector<std::string>{"test.ini"}) << "no temporary file left";
 
     // Something that is not a regular file at the path is never replaced.
     std::string folder = m_Dir.File("folder.ini");
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
     EXPECT_FALSE(Put(folder, "A", "k", "v"));
     EXPECT_FALSE(Put(m_Dir.File("no/such/folder.ini"), "A", "k", "v"));
-}
-
-TEST_F(IniEngine, WriteClearsTemporaryFilesOfDeadWritersOnly)
-{
-    pid_t dead = fork();
-    if (dead == 0)
-        _exit(0);
-    waitpid(dead, nullptr, 0);
-    const std::string gone = std::to_string(dead);
-    const std::string alive = std::to_string(getppid());
-
-    WriteFile(m_File, "[A]\nk=1\n");
-    const std::vector<std::string> stale = {".test.ini." + gone + ".tmp", ".test.ini." + std::to_string(getpid()) + ".tmp"};
-    const std::vector<std::string> kept = {
-        ".test.ini." + alive + ".tmp",    // a writer still at work
-        ".test.ini.tmp",                  // not a name this writer makes
-        ".test.ini." + gone + ".tmp.bak",
-        ".test.ini.0" + gone + ".tmp",
-        ".test.ini.12x.tmp",
-        ".other.ini." + gone + ".tmp",    // another file's
-        "test.ini." + gone + ".tmp",
-    };
-    for (const std::string& name : stale)
-        WriteFile(m_Dir.File(name), "[A]\nk=half a fi");
-    for (const std::string& name : kept)
-        WriteFile(m_Dir.File(name), "not ours");
-
-    ASSERT_TRUE(Put(m_File, "A", "k", "2"));
-    EXPECT_EQ(ReadFile(m_File), "[A]\nk=2\n");
-    std::vector<std::string> expected = kept;
-    expected.push_back("test.ini");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(initest::Names(m_Dir.Path()), expected);
+    EXPECT_EQ(initest::Names(m_Dir.Path()), (std::vector<std::string>{"folder.ini", "test.ini"}))
+        << "no temporary or lock file left";
 }
 
 TEST_F(IniEngine, LargeFilesWithLongLinesAreReadAndKept)
@@ -359,8 +217,34 @@ TEST_F(IniEngine, SeveralValuesInOneWriteAreAllOrNothing)
 
     // No values: a check that changes nothing.
     EXPECT_TRUE(WritePrivateProfileValues("WindowPos\\Form", nullptr, 0, m_File.c_str()));
-    ASSERT_EQ(chmod(m_File.c_str(), 0444), 0);
+    ASSERT_TRUE(initest::MakeReadOnly(m_File));
     EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", nullptr, 0, m_File.c_str()));
     EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", values, 4, m_File.c_str()));
     EXPECT_EQ(ReadFile(m_File), before);
+}
+
+// The same bytes on either platform: a file of Windows line endings and one of
+// Linux's each read, and each keeps its own endings when written, so a file
+// written on one platform reads and is edited on the other.
+TEST_F(IniEngine, FilesOfEitherLineEndingReadAndKeepTheirEndings)
+{
+    const std::string fixtures = QUILLMERE_SOURCE_DIR "/tests/fixtures/ini/";
+    for (const char* name : {"crlf", "lf"}) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadFile(fixtures + name + ".ini");
+        ASSERT_FALSE(original.empty());
+        const bool crlf = name[0] == 'c';
+        const auto breaks = std::count(original.begin(), original.end(), '\n');
+        ASSERT_EQ(std::count(original.begin(), original.end(), '\r'), crlf ? breaks : 0)
+            << "the fixture has lost its line endings";
+        WriteFile(m_File, original);
+        EXPECT_EQ(Get(m_File, "Options", "Slide Size"), "4");
+        EXPECT_EQ(Get(m_File, "WindowPos\\TetrisWindow", "Left"), "-12");
+        EXPECT_EQ(Get(m_File, "Other", "Name"), "two words");
+
+        ASSERT_TRUE(Put(m_File, "Options", "Slide Size", "5"));
+        ASSERT_TRUE(Put(m_File, "WindowPos\\TetrisWindow", "Max", "1"));
+        ASSERT_TRUE(Put(m_File, "New", "k", "v"));
+        EXPECT_EQ(Visible(ReadFile(m_File)), Visible(ReadFile(fixtures + name + "-written.ini")));
+    }
 }

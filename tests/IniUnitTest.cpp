@@ -1,6 +1,5 @@
-// The ini file class's integer and Boolean rules and the settings unit's routines.
-#include <sys/stat.h>
-
+// The ini file class's integer and Boolean rules and the settings unit's routines,
+// on both platforms.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,7 +10,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "settings/Ini_U.h"
-#include "tests/IniTestSupport.h"
+#include "tests/IniFileSupport.h"
 
 using initest::Exists;
 using initest::ReadFile;
@@ -137,7 +136,13 @@ TEST_F(Settings, PathIsTheExecutablesWithTheExtensionIni)
     SetSettingsExecutablePath("");
     std::string exe = ParamStr0();
     ASSERT_FALSE(exe.empty());
-    EXPECT_EQ(SettingsFilePath(), exe + ".ini") << "the test binary has no extension";
+#ifdef _WIN32
+    const std::string stem = exe.substr(0, exe.size() - 4);
+    ASSERT_EQ(exe.substr(stem.size()), ".exe");
+#else
+    const std::string stem = exe; // the test binary has no extension
+#endif
+    EXPECT_EQ(SettingsFilePath(), stem + ".ini");
 }
 
 TEST_F(Settings, OpenSettingsFileOnlyRecordsThePath)
@@ -182,7 +187,7 @@ TEST_F(Settings, OneShotReadsSeeTheFileAsItIsNow)
 TEST_F(Settings, WriteToAReadOnlyFileRaisesWithThePathAndReadsGoOn)
 {
     WriteFile(m_File, "[Options]\nSlide Size=5\n");
-    ASSERT_EQ(chmod(m_File.c_str(), 0444), 0);
+    ASSERT_TRUE(initest::MakeReadOnly(m_File));
     const std::string expected = "Unable to write to " + m_File;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -302,7 +307,7 @@ TEST_F(Placement, SaveThenRestoreOnASmallerScreen)
 TEST_F(Placement, SavingToAReadOnlyFileRaisesBeforeTouchingTheForm)
 {
     WriteFile(m_File, "[WindowPos\\TetrisWindow]\nTop=1\n");
-    ASSERT_EQ(chmod(m_File.c_str(), 0444), 0);
+    ASSERT_TRUE(initest::MakeReadOnly(m_File));
     m_Form->SetWindowState(TWindowState::wsMaximized);
     try {
         SaveWindowPlacement(*m_Form, true);

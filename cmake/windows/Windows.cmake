@@ -15,10 +15,10 @@
 #   (platform/vcl/windows/JpegDecoder.cpp) in place of libjpeg
 #   (platform/vcl/JpegDecoder.cpp).
 #
-# Not yet on Windows, while they are reworked: the settings file's engine
-# (platform/win32/Profile.cpp) and the font engine (platform/vcl/FontEngine.cpp).
-# Their calls are built from the stubs under windows/pending/, which throw, and
-# the tests that need them are left out of the Windows test binary, by name, below.
+# Not yet on Windows, while it is reworked: the font engine
+# (platform/vcl/FontEngine.cpp). Its calls are built from the stub under
+# windows/pending/, which throws, and the tests that need it are left out of the
+# Windows test binary, by name, below.
 
 add_link_options(-static -static-libgcc -static-libstdc++)
 
@@ -77,9 +77,7 @@ endfunction()
 # --- The Windows calls: the shared part and the system's, the bottom layer.
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/win32/windows/*.cpp)
-list(REMOVE_ITEM WIN32_SOURCES ${CMAKE_SOURCE_DIR}/platform/win32/Profile.cpp)
-add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE}
-  ${CMAKE_SOURCE_DIR}/platform/win32/windows/pending/Profile.cpp)
+add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE})
 target_include_directories(qwin32 PUBLIC ${CMAKE_BINARY_DIR}/layers/win32)
 target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 windowscodecs winmm version ntdll)
 
@@ -139,8 +137,8 @@ target_link_libraries(windows_backend_probe PRIVATE qwindows)
 target_include_directories(windows_backend_probe PRIVATE ${CMAKE_SOURCE_DIR})
 quillmere_windows_resources(windows_backend_probe)
 
-message(STATUS "Windows build: the settings file and the font engine are not yet "
-               "built for Windows; their calls throw, and the tests that need them are left out")
+message(STATUS "Windows build: the font engine is not yet "
+               "built for Windows; its calls throw, and the tests that need it are left out")
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
 # and of the units that run without the parts still to come, and the Windows
@@ -159,12 +157,14 @@ quillmere_layer_probe(vcl_includes_windows qvcl platform/windows/WinBackend.h fa
 
 # The tests of both platforms that the Windows build runs; every other file of
 # tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
-# text and settings file that are not yet built for Windows.
+# text that is not yet built for Windows.
 set(WINDOWS_TEST_SOURCES
   tests/CodePageTest.cpp
   tests/CommandLineTest.cpp
   tests/CpuUsageTest.cpp
   tests/ImageCodecsTest.cpp
+  tests/IniEngineTest.cpp
+  tests/IniUnitTest.cpp
   tests/MiscSystemTest.cpp
   tests/PadTextTest.cpp
   tests/PerfDataTest.cpp

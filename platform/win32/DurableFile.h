@@ -7,6 +7,14 @@
 //
 // On Linux (posix/DurableFile.cpp): advisory flocks on the file and its folder,
 // a temporary file in the same folder, fsync, rename and an fsync of the folder.
+// On Windows (windows/DurableFile.cpp): a LockFileEx byte of a lock file beside
+// the file, deleted as its last handle closes, polled for the same bounded
+// time; a temporary file beside the file, FlushFileBuffers and MoveFileExW with
+// write-through. There "symbolic links" are reparse points (one that ends at
+// nothing is refused, not written through), "permission bits" are the
+// attributes (the read-only one refuses writes; hidden, system and archive are
+// kept), and the owner and access rules of a replaced file are not kept: the
+// new file takes those its folder gives.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -42,6 +42,35 @@ HKEY RootKey(Bridge::RegistryRoot root)
 constexpr DWORD kFirstPerformanceBuffer = 64 * 1024;
 constexpr DWORD kMostPerformanceBuffer = 64 * 1024 * 1024;
 
+Bridge::FileError ErrorOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return Bridge::FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+        return Bridge::FileError::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_PIPE_BUSY:
+        return Bridge::FileError::Busy;
+    default:
+        return Bridge::FileError::Other;
+    }
+}
+
+void* Opened(HANDLE handle, Bridge::FileError& error)
+{
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = ErrorOf(::GetLastError());
+        return nullptr;
+    }
+    error = Bridge::FileError::None;
+    return handle;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 } // namespace
 
 namespace Bridge {
@@ -103,6 +132,198 @@ unsigned WinExec(const std::u16string& commandLine, unsigned showCommand)
     std::string ansi(static_cast<std::size_t>(size), '\0');
     ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide(commandLine), -1, ansi.data(), size, nullptr, &lost);
     return ::WinExec(ansi.c_str(), showCommand);
+}
+
+// --- kernel32: files -----------------------------------------------------------------
+
+void* OpenForReading(const std::u16string& path, FileError& error)
+{
+    return Opened(::CreateFileW(Wide(path), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
+                  error);
+}
+
+bool MayWrite(const std::u16string& path)
+{
+    HANDLE file = ::CreateFileW(Wide(path), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
+}
+
+void* CreateNewFile(const std::u16string& path, std::uint32_t attributes, FileError& error)
+{
+    return Opened(::CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr),
+                  error);
+}
+
+void* OpenLockFile(const std::u16string& path, FileError& error)
+{
+    return Opened(::CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr),
+                  error);
+}
+
+void CloseFile(void* file)
+{
+    if (file)
+        ::CloseHandle(file);
+}
+
+bool DescribeFile(void* file, FileFacts& facts)
+{
+    facts = {};
+    facts.Disk = ::GetFileType(file) == FILE_TYPE_DISK;
+    if (!facts.Disk)
+        return true;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return false;
+    facts.Attributes = info.dwFileAttributes;
+    facts.Size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return true;
+}
+
+bool ReadSome(void* file, void* data, std::uint32_t size, std::uint32_t& got)
+{
+    DWORD n = 0;
+    const BOOL ok = ::ReadFile(file, data, size, &n, nullptr);
+    got = n;
+    return ok != FALSE;
+}
+
+bool WriteAll(void* file, const void* data, std::size_t size)
+{
+    const auto* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD n = 0;
+        if (!::WriteFile(file, at, chunk, &n, nullptr) || n == 0)
+            return false;
+        at += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool FlushFile(void* file) { return ::FlushFileBuffers(file) != FALSE; }
+
+LockResult TryLockByte(void* file, std::uint64_t offset)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return LockResult::Locked;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockResult::Busy : LockResult::Failed;
+}
+
+void UnlockByte(void* file, std::uint64_t offset)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    ::UnlockFileEx(file, 0, 1, 0, &at);
+}
+
+bool MoveReplacing(const std::u16string& from, const std::u16string& to)
+{
+    return ::MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool RemoveFile(const std::u16string& path) { return ::DeleteFileW(Wide(path)) != FALSE; }
+
+std::uint32_t FileAttributes(const std::u16string& path) { return ::GetFileAttributesW(Wide(path)); }
+
+bool SetAttributes(const std::u16string& path, std::uint32_t attributes)
+{
+    return ::SetFileAttributesW(Wide(path), attributes) != FALSE;
+}
+
+bool FinalPath(const std::u16string& path, std::u16string& final)
+{
+    HANDLE file = ::CreateFileW(Wide(path), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD n = ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    }
+    ::CloseHandle(file);
+    if (n == 0 || n >= buffer.size())
+        return false;
+    final = Text(buffer.data(), n);
+    return true;
+}
+
+std::vector<std::u16string> FolderNames(const std::u16string& pattern)
+{
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW(Wide(pattern), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(Text(found.cFileName, wcsnlen(found.cFileName, MAX_PATH)));
+    while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+// --- kernel32: processes -------------------------------------------------------------
+
+std::uint32_t CurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool ProcessHasEnded(std::uint32_t processId)
+{
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER; // no such process; denied means it runs
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+void* StartProcess(const std::u16string& commandLine)
+{
+    std::u16string line = commandLine; // CreateProcessW may write to its command line
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &started))
+        return nullptr;
+    ::CloseHandle(started.hThread);
+    return started.hProcess;
+}
+
+std::uint32_t ProcessIdOf(void* process) { return ::GetProcessId(process); }
+
+bool EndProcess(void* process) { return ::TerminateProcess(process, 255) != FALSE; }
+
+bool WaitForProcess(void* process, std::uint32_t milliseconds, std::uint32_t& exitCode)
+{
+    if (::WaitForSingleObject(process, milliseconds) != WAIT_OBJECT_0)
+        return false;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    exitCode = code;
+    return true;
+}
+
+void CloseProcess(void* process)
+{
+    if (process)
+        ::CloseHandle(process);
 }
 
 // --- The program's resources ---------------------------------------------------------

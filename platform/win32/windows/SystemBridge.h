@@ -31,6 +31,96 @@ std::u16string ProgramFileName();
 // it cannot hold starts nothing and gives 2, as a program that is not found.
 unsigned WinExec(const std::u16string& commandLine, unsigned showCommand);
 
+// --- kernel32: files -----------------------------------------------------------------
+// Handles are the system's; null stands for none (the system's
+// INVALID_HANDLE_VALUE never leaves the bridge). Paths are UTF-16.
+
+enum class FileError { None, NotFound, AccessDenied, Busy, Other };
+
+// The file attribute bits, with their published values.
+enum FileAttribute : std::uint32_t {
+    AttributeReadOnly = 0x1,
+    AttributeHidden = 0x2,
+    AttributeSystem = 0x4,
+    AttributeDirectory = 0x10,
+    AttributeArchive = 0x20,
+    AttributeReparsePoint = 0x400,
+    AttributeNotContentIndexed = 0x2000,
+    NoAttributes = 0xFFFFFFFF, // GetFileAttributesW's answer for a path it cannot see
+};
+
+// CreateFileW for reading an existing file, shared with readers, writers and a
+// rename over it, never waiting (a pipe without a free instance is busy).
+void* OpenForReading(const std::u16string& path, FileError& error);
+// CreateFileW for writing an existing file, closed again: whether this writer may.
+bool MayWrite(const std::u16string& path);
+// CreateFileW of a new file (CREATE_NEW) for writing, with those attributes.
+void* CreateNewFile(const std::u16string& path, std::uint32_t attributes, FileError& error);
+// CreateFileW of the lock file of a write, opened or created, shared with
+// every other writer, hidden, and deleted as its last handle closes (a process
+// that dies closes its handles).
+void* OpenLockFile(const std::u16string& path, FileError& error);
+void CloseFile(void* file);
+
+struct FileFacts {
+    bool Disk = false;        // GetFileType is FILE_TYPE_DISK: no pipe, console or device
+    std::uint32_t Attributes = 0;
+    std::uint64_t Size = 0;
+};
+// GetFileType and GetFileInformationByHandle.
+bool DescribeFile(void* file, FileFacts& facts);
+// ReadFile; got 0 at the end of the file.
+bool ReadSome(void* file, void* data, std::uint32_t size, std::uint32_t& got);
+// WriteFile until all is written.
+bool WriteAll(void* file, const void* data, std::size_t size);
+// FlushFileBuffers.
+bool FlushFile(void* file);
+
+enum class LockResult { Locked, Busy, Failed };
+// LockFileEx of one byte at offset, LOCKFILE_EXCLUSIVE_LOCK |
+// LOCKFILE_FAIL_IMMEDIATELY: the system's own waits cannot be bounded (and
+// Wine has no overlapped lock wait), so a bounded wait polls this.
+LockResult TryLockByte(void* file, std::uint64_t offset);
+// UnlockFileEx of that byte.
+void UnlockByte(void* file, std::uint64_t offset);
+
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the
+// rename over the target, on disk when it returns.
+bool MoveReplacing(const std::u16string& from, const std::u16string& to);
+// DeleteFileW.
+bool RemoveFile(const std::u16string& path);
+// GetFileAttributesW; NoAttributes when there is nothing at the path.
+std::uint32_t FileAttributes(const std::u16string& path);
+// SetFileAttributesW.
+bool SetAttributes(const std::u16string& path, std::uint32_t attributes);
+// The path the links (reparse points) at the path end at: GetFinalPathNameByHandleW
+// of the file opened through them. False when they end at nothing.
+bool FinalPath(const std::u16string& path, std::u16string& final);
+// FindFirstFileW/FindNextFileW: the names in a folder that match the pattern
+// ("folder\\.name.*.tmp"); empty when none do or the folder cannot be listed.
+std::vector<std::u16string> FolderNames(const std::u16string& pattern);
+
+// --- kernel32: processes -------------------------------------------------------------
+
+// GetCurrentProcessId.
+std::uint32_t CurrentProcessId();
+// Whether the process with that id has ended: OpenProcess finds none, or one
+// whose handle is signalled (ended, its id still held by an open handle).
+bool ProcessHasEnded(std::uint32_t processId);
+// Sleep.
+void Sleep(std::uint32_t milliseconds);
+
+// CreateProcessW of a command line, inheriting this process's environment and
+// no handles: the process's handle, or null.
+void* StartProcess(const std::u16string& commandLine);
+std::uint32_t ProcessIdOf(void* process);
+// TerminateProcess with exit code 255.
+bool EndProcess(void* process);
+// WaitForSingleObject and GetExitCodeProcess: false when it still runs after
+// the time given.
+bool WaitForProcess(void* process, std::uint32_t milliseconds, std::uint32_t& exitCode);
+void CloseProcess(void* process);
+
 // --- The program's resources ---------------------------------------------------------
 
 // GetModuleHandleW(nullptr): the program's module.
