@@ -11,6 +11,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TemporaryChange.h"
 #include "platform/vcl/TextLayout.h"
+#include "platform/win32/User.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ public:
         m_Button->OnClick = [this](TObject*) { m_Done = true; };
 
         OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
-            if (key == 13 || key == 27 || key == 32)
+            if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE)
                 m_Done = true;
         };
         OnClose = [this](TObject*, TCloseAction& action) {

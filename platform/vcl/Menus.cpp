@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/InputGrab.h"
 #include "platform/vcl/MenuWindow.h"
+#include "platform/win32/User.h"
 
 // --- TMenuItem -----------------------------------------------------------------
 
@@ -358,20 +359,20 @@ bool TMenuGrab::HandleEvent(const TNativeEvent& e)
 
     if (e.Type == K::KeyDown) {
         switch (e.Key) {
-        case 38: // Up
+        case VK_UP:
             w.MoveHighlight(-1);
             break;
-        case 40: // Down
+        case VK_DOWN:
             w.MoveHighlight(1);
             break;
-        case 13: { // Enter: the highlighted item, or nothing when none is
-            g_Aftermath.Char = 13;
+        case VK_RETURN: { // the highlighted item, or nothing when none is
+            g_Aftermath.Char = U'\r'; // the character the key types next
             TMenuItem* chosen = w.Highlight() >= 0 ? menu->m_Rows[static_cast<size_t>(w.Highlight())] : nullptr;
             menu->Close(chosen);
             break;
         }
-        case 27: // Escape
-            g_Aftermath.Char = 27;
+        case VK_ESCAPE:
+            g_Aftermath.Char = U'\x1b';
             menu->Dismiss();
             break;
         default:
