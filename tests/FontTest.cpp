@@ -13,7 +13,13 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr const char* kWineSansSerif = "/usr/share/wine/fonts/sserife.fon";
 
+#ifdef _WIN32
+// On Windows MS Sans Serif is the system's own raster font (the Wine prefix of
+// the tests is given it).
+bool WineFontsInstalled() { return true; }
+#else
 bool WineFontsInstalled() { return std::filesystem::exists(kWineSansSerif); }
+#endif
 
 TFont MakeFont(const char* name, int height, TFontStyles style = 0)
 {
@@ -70,6 +76,9 @@ TPixelBuffer Render(const TFont& font, const std::string& text, int x = 4, int y
 
 // --- Resolution ----------------------------------------------------------------
 
+// The faces by their Linux files; tests/windows/FontFacesTest.cpp has the
+// Windows twins, by family.
+#ifndef _WIN32
 TEST(FontResolve, WindowsFamiliesMapToTheInstalledFonts)
 {
     struct Case {
@@ -138,6 +147,8 @@ TEST(FontResolve, MsSansSerifTakesTheLargestStrikeNotAboveTheHeight)
         }
     }
 }
+
+#endif
 
 TEST(FontResolve, BoldIsSynthesisedOnlyWhereTheFaceHasNone)
 {
@@ -360,6 +371,8 @@ TEST(FontTextOut, UnknownFamilyStillDrawsText)
     EXPECT_GT(InkCount(b), 20);
 }
 
+// Fontconfig's configuration is Linux's; on Windows the system always has a font.
+#ifndef _WIN32
 TEST(FontDeathTest, WithNoFontAtAllOneLineNamesThePackages)
 {
     // A fresh process, so that the font engine starts with no fonts configured.
@@ -383,3 +396,4 @@ TEST(FontDeathTest, WithNoFontAtAllOneLineNamesThePackages)
         },
         testing::ExitedWithCode(0), "^[^\n]*no usable font[^\n]*fonts-liberation[^\n]*fonts-wine[^\n]*\n$");
 }
+#endif
