@@ -11,9 +11,10 @@
 #   compiles for the build machine;
 # - executables are linked statically, so they need no DLL that Windows lacks.
 #
+# Text: the font engine's cache is shared; fonts are matched and glyphs drawn
+# by GDI (platform/vcl/windows/FontMatch.cpp, GdiGlyphs.cpp).
 # Not yet on Windows, while they are reworked: the settings file's engine
-# (platform/win32/Profile.cpp), the font engine (platform/vcl/FontEngine.cpp)
-# and the picture decoders (platform/vcl/ImageCodecs.cpp). Their calls are built
+# (platform/win32/Profile.cpp) and the picture decoders (platform/vcl/ImageCodecs.cpp). Their calls are built
 # from the stubs under windows/pending/, which throw, and the tests that need
 # them are left out of the Windows test binary, by name, below.
 
@@ -109,7 +110,7 @@ add_library(qunits STATIC ${UNIT_SOURCES})
 target_include_directories(qunits PUBLIC ${CMAKE_BINARY_DIR}/layers/units)
 target_link_libraries(qunits PUBLIC qvcl)
 
-message(STATUS "Windows build: the settings file, the font engine and the picture decoders are not yet "
+message(STATUS "Windows build: the settings file and the picture decoders are not yet "
                "built for Windows; their calls throw, and the tests that need them are left out")
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
@@ -127,7 +128,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 
 # The tests of both platforms that the Windows build runs; every other file of
 # tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
-# text, pictures and settings file that are not yet built for Windows.
+# pictures and settings file that are not yet built for Windows.
 set(WINDOWS_TEST_SOURCES
   tests/CodePageTest.cpp
   tests/CommandLineTest.cpp
