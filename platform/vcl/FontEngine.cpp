@@ -246,10 +246,10 @@ public:
 private:
     // The face the platform opens for font, or the boxes.
     FaceSize* Resolve(const TFont& font);
-    FaceSize* Share(std::unique_ptr<FaceSize> face);
+    FaceSize* Share(std::unique_ptr<FaceSize> face, TFontStyles style);
     std::unique_ptr<FaceSize> NoFont(int height);
 
-    // Faces by what they are (file, index, size, synthesis); requests by font.
+    // Faces by what they are (Share); requests by font.
     std::unordered_map<std::string, std::unique_ptr<FaceSize>> m_Faces;
     std::unordered_map<std::string, FaceSize*> m_Requests;
     std::string m_LastName;
@@ -262,7 +262,7 @@ FaceSize* Engine::Resolve(const TFont& font)
 {
     std::unique_ptr<TGlyphSource> source = OpenGlyphSource(font);
     if (!source)
-        return Share(NoFont(AskedFace(font).Height));
+        return Share(NoFont(AskedFace(font).Height), 0);
     auto face = std::make_unique<FaceSize>();
     face->Info = source->Info;
     face->Metrics = source->Metrics;
@@ -271,13 +271,15 @@ FaceSize* Engine::Resolve(const TFont& font)
     face->StrikeOffset = source->StrikeOffset;
     face->StrikeThickness = source->StrikeThickness;
     face->Source = std::move(source);
-    return Share(std::move(face));
+    return Share(std::move(face), font.Style() & (fsBold | fsItalic));
 }
 
-FaceSize* Engine::Share(std::unique_ptr<FaceSize> face)
+// A face is known by its file, index, size and synthesis, and by the style
+// asked: GDI names a face by its family alone, whose bold and italic it makes.
+FaceSize* Engine::Share(std::unique_ptr<FaceSize> face, TFontStyles style)
 {
     const TResolvedFont& i = face->Info;
-    std::string key = i.File + '\x1f' + std::to_string(i.FaceIndex) + '\x1f' + std::to_string(i.PixelSize) + '\x1f' +
+    std::string key = std::to_string(style) + '\x1f' + i.File + '\x1f' + std::to_string(i.FaceIndex) + '\x1f' + std::to_string(i.PixelSize) + '\x1f' +
                       std::to_string(i.CellHeight) + '\x1f' + (i.SyntheticBold ? 'b' : '-') +
                       (i.SyntheticItalic ? 'i' : '-');
     auto it = m_Faces.find(key);

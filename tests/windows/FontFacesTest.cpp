@@ -93,3 +93,18 @@ TEST(WindowsFonts, AMissingFamilyIsNamedOnceOnStandardError)
     EXPECT_NE(said.find("Arial stands in"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
+
+// GDI names a bold or italic outline face by its family, as the regular one:
+// each style must still be a face of its own in the glyph cache.
+TEST(WindowsFonts, OutlineStylesAreFacesOfTheirOwn)
+{
+    for (const char* family : {"Arial", "MS Sans Serif"}) {  // at -8 MS Sans Serif has no strike: Arial
+        const int height = family[0] == 'A' ? -13 : -8;
+        const int regular = MeasureText(MakeFont(family, height), "Bold text").cx;
+        EXPECT_GT(MeasureText(MakeFont(family, height, fsBold), "Bold text").cx, regular) << family;
+        TPixelBuffer upright(80, 20, 0xFFFFFF), slanted(80, 20, 0xFFFFFF);
+        DrawText(upright, {0, 0, 80, 20}, 2, 2, MakeFont(family, height), "Italic", 0);
+        DrawText(slanted, {0, 0, 80, 20}, 2, 2, MakeFont(family, height, fsItalic), "Italic", 0);
+        EXPECT_NE(upright.Pixels(), slanted.Pixels()) << family;
+    }
+}
