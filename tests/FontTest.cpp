@@ -7,13 +7,20 @@
 
 #include "platform/vcl/FontEngine.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win32/CodePage.h"
 
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr const char* kWineSansSerif = "/usr/share/wine/fonts/sserife.fon";
 
+#ifdef _WIN32
+// On Windows MS Sans Serif is the system's own raster font (the Wine prefix of
+// the tests is given it).
+bool WineFontsInstalled() { return true; }
+#else
 bool WineFontsInstalled() { return std::filesystem::exists(kWineSansSerif); }
+#endif
 
 TFont MakeFont(const char* name, int height, TFontStyles style = 0)
 {
@@ -70,6 +77,9 @@ TPixelBuffer Render(const TFont& font, const std::string& text, int x = 4, int y
 
 // --- Resolution ----------------------------------------------------------------
 
+// The faces by their Linux files; tests/windows/FontFacesTest.cpp has the
+// Windows twins, by family.
+#ifndef _WIN32
 TEST(FontResolve, WindowsFamiliesMapToTheInstalledFonts)
 {
     struct Case {
@@ -139,6 +149,8 @@ TEST(FontResolve, MsSansSerifTakesTheLargestStrikeNotAboveTheHeight)
     }
 }
 
+#endif
+
 TEST(FontResolve, BoldIsSynthesisedOnlyWhereTheFaceHasNone)
 {
     EXPECT_FALSE(ResolveFont(MakeFont("Arial", -13, fsBold)).SyntheticBold);
@@ -159,6 +171,55 @@ TEST(FontResolve, BoldIsSynthesisedOnlyWhereTheFaceHasNone)
     c.Font.SetStyle(fsBold);
     // One pixel more per character, and the overstrike's overhang once.
     EXPECT_EQ(c.TextWidth("Bold text"), plain + 9 + 1);
+}
+
+// Every printable Windows-1252 character of every MS Sans Serif strike, in each
+// style, as pixels: the same strike draws the same on Linux (FreeType reading
+// sserife.fon) and on Windows (GDI drawing it), bold and italic made alike by
+// the glyph cache. The hashes were taken on Linux.
+TEST(FontTextOut, MsSansSerifStrikesDrawTheSamePixelsOnEveryPlatform)
+{
+    if (!WineFontsInstalled())
+        GTEST_SKIP() << kWineSansSerif << " is missing (package fonts-wine)";
+    std::string text;
+    for (int code = 0x20; code < 0x100; ++code)
+        if (code != 0x7F)
+            text += AnsiCharToUtf8(static_cast<unsigned char>(code));
+    struct Case {
+        int Height;
+        TFontStyles Style;
+        int Width;
+        std::uint64_t Hash;  // FNV-1a of the pixels, row by row
+    } cases[] = {
+        {-11, 0, 1273, 0xce468d049e2c374a},
+        {-11, fsBold, 1497, 0xd35ad86430122393},
+        {-11, fsItalic, 1273, 0xb3e6de1dcaeedf4e},
+        {-11, fsBold | fsItalic, 1497, 0x2c5387da71908fcb},
+        {-11, fsUnderline | fsStrikeOut, 1273, 0x021eb3764a375dec},
+        {-13, 0, 1555, 0xabf0d6b72f5f5c89},
+        {-13, fsBold, 1779, 0x542a5f62809343ba},
+        {-13, fsItalic, 1555, 0xa319ecb67a525175},
+        {-13, fsBold | fsItalic, 1779, 0x0bb6ec28509f0d9a},
+        {-13, fsUnderline | fsStrikeOut, 1555, 0x3026425659aba0bb},
+        {-16, 0, 1882, 0x529b94a4e717714d},
+        {-16, fsBold, 2106, 0x71827941daf6e771},
+        {-16, fsItalic, 1882, 0x1c282d9f25090189},
+        {-16, fsBold | fsItalic, 2106, 0x707ca3e535e0ec45},
+        {-16, fsUnderline | fsStrikeOut, 1882, 0x0897b582b72bc89a},
+    };
+    for (const Case& c : cases) {
+        const TFont font = MakeFont("MS Sans Serif", c.Height, c.Style);
+        const TSize extent = MeasureText(font, text);
+        const std::string what = "height " + std::to_string(c.Height) + " style " + std::to_string(c.Style);
+        EXPECT_EQ(extent.cx, c.Width) << what;
+        const TPixelBuffer b = Render(font, text, 4, 2, extent.cx + 8, extent.cy + 4);
+        std::uint64_t hash = 1469598103934665603ull;
+        for (std::uint32_t p : b.Pixels()) {
+            hash ^= p;
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.Hash) << what << std::hex << ": pixels hash to 0x" << hash;
+    }
 }
 
 // --- Placement -----------------------------------------------------------------
@@ -360,6 +421,8 @@ TEST(FontTextOut, UnknownFamilyStillDrawsText)
     EXPECT_GT(InkCount(b), 20);
 }
 
+// Fontconfig's configuration is Linux's; on Windows the system always has a font.
+#ifndef _WIN32
 TEST(FontDeathTest, WithNoFontAtAllOneLineNamesThePackages)
 {
     // A fresh process, so that the font engine starts with no fonts configured.
@@ -383,3 +446,4 @@ TEST(FontDeathTest, WithNoFontAtAllOneLineNamesThePackages)
         },
         testing::ExitedWithCode(0), "^[^\n]*no usable font[^\n]*fonts-liberation[^\n]*fonts-wine[^\n]*\n$");
 }
+#endif

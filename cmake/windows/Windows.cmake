@@ -15,10 +15,8 @@
 #   (platform/vcl/windows/JpegDecoder.cpp) in place of libjpeg
 #   (platform/vcl/JpegDecoder.cpp).
 #
-# Not yet on Windows, while it is reworked: the font engine
-# (platform/vcl/FontEngine.cpp). Its calls are built from the stub under
-# windows/pending/, which throws, and the tests that need it are left out of the
-# Windows test binary, by name, below.
+# - Text: the font engine's cache is shared; fonts are matched and glyphs drawn
+#   by GDI (platform/vcl/windows/FontMatch.cpp, GdiGlyphs.cpp).
 
 add_link_options(-static -static-libgcc -static-libstdc++)
 
@@ -79,16 +77,18 @@ file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.c
   ${CMAKE_SOURCE_DIR}/platform/win32/windows/*.cpp)
 add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE})
 target_include_directories(qwin32 PUBLIC ${CMAKE_BINARY_DIR}/layers/win32)
-target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 windowscodecs winmm version ntdll)
+target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 windowscodecs winmm version ntdll gdi32)
 
 # --- The class library, on win32, with WIC's JPEG answer; the font engine is
 # the stub until it is built for Windows.
 file(GLOB VCL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/vcl/*.cpp)
-list(REMOVE_ITEM VCL_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/FontEngine.cpp
-  ${CMAKE_SOURCE_DIR}/platform/vcl/FontMatch.cpp
+# Text: the glyph cache is shared; the matching and the glyphs are GDI's.
+list(REMOVE_ITEM VCL_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/FontMatch.cpp
+  ${CMAKE_SOURCE_DIR}/platform/vcl/FreeTypeGlyphs.cpp
   ${CMAKE_SOURCE_DIR}/platform/vcl/JpegDecoder.cpp)
 add_library(qvcl STATIC ${VCL_SOURCES}
-  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/pending/FontEngine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/FontMatch.cpp
+  ${CMAKE_SOURCE_DIR}/platform/vcl/windows/GdiGlyphs.cpp
   ${CMAKE_SOURCE_DIR}/platform/vcl/windows/JpegDecoder.cpp)
 target_include_directories(qvcl PUBLIC ${CMAKE_BINARY_DIR}/layers/vcl)
 target_link_libraries(qvcl PUBLIC qwin32)
@@ -137,8 +137,6 @@ target_link_libraries(windows_backend_probe PRIVATE qwindows)
 target_include_directories(windows_backend_probe PRIVATE ${CMAKE_SOURCE_DIR})
 quillmere_windows_resources(windows_backend_probe)
 
-message(STATUS "Windows build: the font engine is not yet "
-               "built for Windows; its calls throw, and the tests that need it are left out")
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
 # and of the units that run without the parts still to come, and the Windows
@@ -156,8 +154,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 quillmere_layer_probe(vcl_includes_windows qvcl platform/windows/WinBackend.h fails)
 
 # The tests of both platforms that the Windows build runs; every other file of
-# tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files), SDL, or the
-# text that is not yet built for Windows.
+# tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files) or SDL.
 set(WINDOWS_TEST_SOURCES
   tests/CodePageTest.cpp
   tests/CommandLineTest.cpp
@@ -165,6 +162,7 @@ set(WINDOWS_TEST_SOURCES
   tests/ImageCodecsTest.cpp
   tests/IniEngineTest.cpp
   tests/IniUnitTest.cpp
+  tests/FontTest.cpp
   tests/MiscSystemTest.cpp
   tests/PadTextTest.cpp
   tests/PerfDataTest.cpp
@@ -189,10 +187,31 @@ if(NOT EXISTS ${WINE_PROGRAM})
 endif()
 
 set(WINESERVER /usr/lib/wine/wineserver)
+# The prefix gets the fonts a Windows system has and the forms name: Wine's
+# registry names its raster fonts (sserife.fon for MS Sans Serif) but Debian's
+# Wine leaves them in /usr/share/wine/fonts (package fonts-wine), outside the
+# prefix's Fonts folder where it looks; and Wine has no Arial, Arial Narrow,
+# Courier New or Comic Sans MS, whose names its font replacements give to the
+# faces that stand for them on Linux (fonts-liberation, fonts-comic-neue).
+set(WINE_RASTER_FONTS sserife.fon)
+list(TRANSFORM WINE_RASTER_FONTS PREPEND /usr/share/wine/fonts/)
+set(WINE_FONT_REPLACEMENTS "Arial=Liberation Sans" "Arial Narrow=Liberation Sans Narrow"
+  "Courier New=Liberation Mono" "Comic Sans MS=Comic Neue")
+set(WINE_FONT_COMMANDS)
+foreach(replacement ${WINE_FONT_REPLACEMENTS})
+  string(REPLACE "=" ";" pair "${replacement}")
+  list(GET pair 0 windows_name)
+  list(GET pair 1 linux_name)
+  list(APPEND WINE_FONT_COMMANDS COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} reg add
+    "HKCU\\Software\\Wine\\Fonts\\Replacements" /v ${windows_name} /t REG_SZ /d ${linux_name} /f)
+endforeach()
 add_custom_command(OUTPUT ${QUILLMERE_WINEPREFIX}/system.reg
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WINE_RASTER_FONTS} ${QUILLMERE_WINEPREFIX}/drive_c/windows/Fonts/
+  ${WINE_FONT_COMMANDS}
   COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLMERE_WINEPREFIX} ${WINESERVER} --wait
-  COMMENT "Making the Wine prefix ${QUILLMERE_WINEPREFIX}")
+  COMMENT "Making the Wine prefix ${QUILLMERE_WINEPREFIX}"
+  VERBATIM)
 add_custom_target(wineprefix ALL DEPENDS ${QUILLMERE_WINEPREFIX}/system.reg)
 add_dependencies(quillmere_tests wineprefix)
 
@@ -208,14 +227,14 @@ set_tests_properties(Wine.Start PROPERTIES FIXTURES_SETUP wine)
 
 # Tests of the files above that need what is not yet built for Windows: they are
 # listed by ctest as not run (disabled), never dropped unseen.
-set(WINDOWS_PENDING_TESTS
-  # The memo and the list box measure their text.
-  MiscSystemRegistry.TheControlsAreRefilledNotAppended)
+set(WINDOWS_PENDING_TESTS)
 # Read after the discovered tests, whose names gtest_discover_tests leaves in
 # quillmere_tests_TESTS.
 set(WINDOWS_TESTS_FILE ${CMAKE_BINARY_DIR}/windows-tests.cmake)
 file(CONFIGURE OUTPUT ${WINDOWS_TESTS_FILE} CONTENT [[
 set_tests_properties(${quillmere_tests_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
-set_tests_properties(@WINDOWS_PENDING_TESTS@ PROPERTIES DISABLED TRUE)
+if(NOT "@WINDOWS_PENDING_TESTS@" STREQUAL "")
+  set_tests_properties(@WINDOWS_PENDING_TESTS@ PROPERTIES DISABLED TRUE)
+endif()
 ]] @ONLY)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WINDOWS_TESTS_FILE})

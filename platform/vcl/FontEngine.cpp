@@ -1,21 +1,14 @@
 #include "platform/vcl/FontEngine.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_WINFONTS_H
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/FontMatch.h"
+#include "platform/vcl/GlyphSource.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/CodePage.h"
 
@@ -106,11 +99,7 @@ public:
     FaceSize() = default;
     FaceSize(const FaceSize&) = delete;
     FaceSize& operator=(const FaceSize&) = delete;
-    ~FaceSize()
-    {
-        if (Face)
-            FT_Done_Face(Face);
-    }
+    ~FaceSize() = default;
 
     const Glyph& GetGlyph(char32_t cp)
     {
@@ -127,8 +116,7 @@ public:
         return it->second;
     }
 
-    FT_Face Face = nullptr;  // none: boxes stand for the glyphs
-    bool Fnt = false;        // a Windows bitmap font, indexed by Windows-1252 code
+    std::unique_ptr<TGlyphSource> Source;  // none: boxes stand for the glyphs
     TResolvedFont Info;
     TFontMetrics Metrics;
     int UnderlineOffset = 1;  // top row of the underline, below the baseline
@@ -139,7 +127,7 @@ public:
 private:
     Glyph Render(char32_t cp) const
     {
-        Glyph g = Face ? RenderFace(cp) : RenderBox(cp);
+        Glyph g = Source ? RenderFace(cp) : RenderBox(cp);
         TrimGlyph(g);
         NoteInk(g);
         return g;
@@ -175,47 +163,15 @@ Glyph FaceSize::RenderBox(char32_t cp) const
 
 Glyph FaceSize::RenderFace(char32_t cp) const
 {
+    TGlyphImage image = Source->Render(cp);
     Glyph g;
-    // A bitmap font's glyph index 0 is its default character, which stands for
-    // the codes it lacks; an outline font's is its ".notdef" box.
-    const FT_UInt index = FT_Get_Char_Index(Face, Fnt ? static_cast<FT_ULong>(UnicodeToAnsi(cp)) : cp);
-    const FT_Int32 flags = Fnt ? FT_LOAD_DEFAULT : (FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
-    if (FT_Load_Glyph(Face, index, flags) != 0 && FT_Load_Glyph(Face, 0, flags) != 0)
-        return g;
-    FT_GlyphSlot slot = Face->glyph;
-    FT_Pos advance = slot->advance.x;
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        if (Info.SyntheticItalic) {
-            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
-            FT_Outline_Transform(&slot->outline, &shear);
-        }
-        if (Info.SyntheticBold) {
-            const FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(Face->units_per_EM, Face->size->metrics.y_scale) / 24);
-            FT_Outline_Embolden(&slot->outline, strength);
-            advance += strength;
-        }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-            return g;
-    }
-    const FT_Bitmap& bm = slot->bitmap;
-    g.Left = slot->bitmap_left;
-    g.Top = slot->bitmap_top;
-    g.Advance = static_cast<int>((advance + 32) >> 6);
-    g.Width = static_cast<int>(bm.width);
-    g.Rows = static_cast<int>(bm.rows);
-    g.Coverage.assign(static_cast<size_t>(g.Width) * static_cast<size_t>(g.Rows), 0);
-    for (int y = 0; y < g.Rows; ++y) {
-        const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        std::uint8_t* dst = g.Coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.Width);
-        for (int x = 0; x < g.Width; ++x) {
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
-                dst[x] = bm.num_grays == 256 ? src[x]
-                                             : static_cast<std::uint8_t>(src[x] * 255 / std::max(1, bm.num_grays - 1));
-        }
-    }
-    if (!Fnt)
+    g.Left = image.Left;
+    g.Top = image.Top;
+    g.Width = image.Width;
+    g.Rows = image.Rows;
+    g.Advance = image.Advance;
+    g.Coverage = std::move(image.Coverage);
+    if (!Info.Bitmap)
         return g;
 
     // Bitmap fonts have no bold or italic faces: bold strikes each glyph twice,
@@ -255,7 +211,7 @@ Glyph FaceSize::RenderFace(char32_t cp) const
     return g;
 }
 
-// --- The engine: FreeType and the caches ----------------------------------------
+// --- The engine: the caches -----------------------------------------------------
 
 class Engine {
 public:
@@ -288,21 +244,12 @@ public:
     }
 
 private:
-    Engine()
-    {
-        if (FT_Init_FreeType(&m_Library) != 0)
-            m_Library = nullptr;
-    }
-
-    // The first of the faces that matching offers which FreeType opens.
+    // The face the platform opens for font, or the boxes.
     FaceSize* Resolve(const TFont& font);
-    FaceSize* Share(std::unique_ptr<FaceSize> face);
-    std::unique_ptr<FaceSize> OpenStrike(const TFaceChoice& choice);
-    std::unique_ptr<FaceSize> OpenOutline(const TFaceChoice& choice);
+    FaceSize* Share(std::unique_ptr<FaceSize> face, TFontStyles style);
     std::unique_ptr<FaceSize> NoFont(int height);
 
-    FT_Library m_Library = nullptr;
-    // Faces by what they are (file, index, size, synthesis); requests by font.
+    // Faces by what they are (Share); requests by font.
     std::unordered_map<std::string, std::unique_ptr<FaceSize>> m_Faces;
     std::unordered_map<std::string, FaceSize*> m_Requests;
     std::string m_LastName;
@@ -313,23 +260,26 @@ private:
 
 FaceSize* Engine::Resolve(const TFont& font)
 {
-    FaceSize* found = nullptr;
-    MatchFont(font, m_Library, [&](const TFaceChoice& choice) {
-        std::unique_ptr<FaceSize> face = choice.File.empty() ? NoFont(choice.Height)
-                                         : choice.Strike     ? OpenStrike(choice)
-                                                             : OpenOutline(choice);
-        if (!face)
-            return false;
-        found = Share(std::move(face));
-        return true;
-    });
-    return found;
+    std::unique_ptr<TGlyphSource> source = OpenGlyphSource(font);
+    if (!source)
+        return Share(NoFont(AskedFace(font).Height), 0);
+    auto face = std::make_unique<FaceSize>();
+    face->Info = source->Info;
+    face->Metrics = source->Metrics;
+    face->UnderlineOffset = source->UnderlineOffset;
+    face->UnderlineThickness = source->UnderlineThickness;
+    face->StrikeOffset = source->StrikeOffset;
+    face->StrikeThickness = source->StrikeThickness;
+    face->Source = std::move(source);
+    return Share(std::move(face), font.Style() & (fsBold | fsItalic));
 }
 
-FaceSize* Engine::Share(std::unique_ptr<FaceSize> face)
+// A face is known by its file, index, size and synthesis, and by the style
+// asked: GDI names a face by its family alone, whose bold and italic it makes.
+FaceSize* Engine::Share(std::unique_ptr<FaceSize> face, TFontStyles style)
 {
     const TResolvedFont& i = face->Info;
-    std::string key = i.File + '\x1f' + std::to_string(i.FaceIndex) + '\x1f' + std::to_string(i.PixelSize) + '\x1f' +
+    std::string key = std::to_string(style) + '\x1f' + i.File + '\x1f' + std::to_string(i.FaceIndex) + '\x1f' + std::to_string(i.PixelSize) + '\x1f' +
                       std::to_string(i.CellHeight) + '\x1f' + (i.SyntheticBold ? 'b' : '-') +
                       (i.SyntheticItalic ? 'i' : '-');
     auto it = m_Faces.find(key);
@@ -338,102 +288,8 @@ FaceSize* Engine::Share(std::unique_ptr<FaceSize> face)
     return it->second.get();
 }
 
-std::unique_ptr<FaceSize> Engine::OpenStrike(const TFaceChoice& strike)
-{
-    auto f = std::make_unique<FaceSize>();
-    if (FT_New_Face(m_Library, strike.File.c_str(), strike.Index, &f->Face) != 0) {
-        f->Face = nullptr;
-        return nullptr;
-    }
-    FT_WinFNT_HeaderRec h;
-    if (f->Face->num_fixed_sizes < 1 || f->Face->num_charmaps < 1 || FT_Get_WinFNT_Header(f->Face, &h) != 0 ||
-        FT_Select_Size(f->Face, 0) != 0 || FT_Set_Charmap(f->Face, f->Face->charmaps[0]) != 0)
-        return nullptr;
-    f->Fnt = true;
-    f->Info.File = strike.File;
-    f->Info.FaceIndex = strike.Index;
-    f->Info.Family = f->Face->family_name ? f->Face->family_name : "";
-    f->Info.PixelSize = strike.Em;
-    f->Info.CellHeight = strike.Cell;
-    f->Info.Bitmap = true;
-    f->Info.SyntheticBold = strike.SyntheticBold;
-    f->Info.SyntheticItalic = strike.SyntheticItalic;
-    f->Metrics.Ascent = h.ascent;
-    f->Metrics.Height = h.pixel_height;
-    f->Metrics.Descent = h.pixel_height - h.ascent;
-    f->Metrics.InternalLeading = h.internal_leading;
-    f->Metrics.AveCharWidth = h.avg_width + (f->Info.SyntheticBold ? 1 : 0);
-    f->UnderlineOffset = std::min(1, std::max(0, f->Metrics.Descent - 1));
-    f->UnderlineThickness = 1;
-    f->StrikeOffset = std::max(1, (strike.Em * 3) / 10);
-    f->StrikeThickness = 1;
-    return f;
-}
-
-std::unique_ptr<FaceSize> Engine::OpenOutline(const TFaceChoice& choice)
-{
-    const int height = choice.Height;
-    auto f = std::make_unique<FaceSize>();
-    if (FT_New_Face(m_Library, choice.File.c_str(), choice.Index, &f->Face) != 0) {
-        f->Face = nullptr;
-        return nullptr;
-    }
-    FT_Face face = f->Face;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
-        return nullptr;
-
-    // GDI's cell is the Windows ascent and descent of the OS/2 table.
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const bool winMetrics = os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0;
-    const double upem = face->units_per_EM;
-    const double ascent = winMetrics ? os2->usWinAscent : face->ascender;
-    const double descent = winMetrics ? os2->usWinDescent : -face->descender;
-    int ppem = height < 0 ? -height : static_cast<int>(std::lround(height * upem / std::max(1.0, ascent + descent)));
-    ppem = std::clamp(ppem, 1, kMaxFontPixels);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
-        return nullptr;
-    const double scale = ppem / upem;
-
-    f->Info.File = choice.File;
-    f->Info.FaceIndex = choice.Index;
-    f->Info.Family = face->family_name ? face->family_name : "";
-    f->Info.PixelSize = ppem;
-    f->Info.SyntheticBold = choice.SyntheticBold;
-    f->Info.SyntheticItalic = choice.SyntheticItalic;
-    f->Metrics.Ascent = static_cast<int>(std::lround(ascent * scale));
-    f->Metrics.Descent = static_cast<int>(std::lround(descent * scale));
-    f->Metrics.Height = f->Metrics.Ascent + f->Metrics.Descent;
-    f->Metrics.InternalLeading = std::max(0, f->Metrics.Height - ppem);
-    f->Metrics.AveCharWidth =
-        os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale)) : (ppem + 1) / 2;
-    f->Info.CellHeight = f->Metrics.Height;
-
-    const int underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
-    const double underlineCentre = -face->underline_position * scale;
-    f->UnderlineThickness = underlineThickness;
-    f->UnderlineOffset = std::clamp(static_cast<int>(std::lround(underlineCentre - underlineThickness / 2.0)), 0,
-                                    std::max(0, f->Metrics.Descent - underlineThickness));
-    if (os2 && os2->yStrikeoutSize > 0) {
-        f->StrikeThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));
-        f->StrikeOffset = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutPosition * scale)));
-    } else {
-        f->StrikeThickness = underlineThickness;
-        f->StrikeOffset = std::max(1, ppem * 3 / 10);
-    }
-    return f;
-}
-
 std::unique_ptr<FaceSize> Engine::NoFont(int height)
 {
-    // Boxes alone would leave the user guessing; one line says what to install.
-    static bool told = false;
-    if (!told) {
-        told = true;
-        std::fprintf(stderr,
-                     "%s: no usable font, text is drawn as boxes: Liberation Sans (package fonts-liberation) and "
-                     "MS Sans Serif (package fonts-wine) are missing\n",
-                     program_invocation_short_name);
-    }
     auto f = std::make_unique<FaceSize>();
     const int em = height < 0 ? -height : std::max(1, height * 7 / 8);
     f->Info.PixelSize = em;
@@ -510,6 +366,30 @@ void FillBand(TPixelBuffer& target, const TRect& clip, const TRect& band, std::u
 } // namespace
 
 // --- Public functions ----------------------------------------------------------
+
+void SetStrikeLines(TGlyphSource& face, int em)
+{
+    face.UnderlineOffset = std::min(1, std::max(0, face.Metrics.Descent - 1));
+    face.UnderlineThickness = 1;
+    face.StrikeOffset = std::max(1, (em * 3) / 10);
+    face.StrikeThickness = 1;
+}
+
+void SetOutlineLines(TGlyphSource& face, double underlineCentre, double underlineThickness, double strikePosition,
+                     double strikeThickness)
+{
+    const int thickness = std::max(1, static_cast<int>(std::lround(underlineThickness)));
+    face.UnderlineThickness = thickness;
+    face.UnderlineOffset = std::clamp(static_cast<int>(std::lround(underlineCentre - thickness / 2.0)), 0,
+                                      std::max(0, face.Metrics.Descent - thickness));
+    if (strikeThickness > 0) {
+        face.StrikeThickness = std::max(1, static_cast<int>(std::lround(strikeThickness)));
+        face.StrikeOffset = std::max(1, static_cast<int>(std::lround(strikePosition)));
+    } else {
+        face.StrikeThickness = thickness;
+        face.StrikeOffset = std::max(1, face.Info.PixelSize * 3 / 10);
+    }
+}
 
 TResolvedFont ResolveFont(const TFont& font) { return Engine::Get().Find(font).Info; }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Text for the canvas. A TFont's family name maps to an installed font through
-// fontconfig (the mapping is in FontMatch.cpp); FreeType renders its glyphs,
-// which are cached per face, size, style and code point, so drawing text after
-// the first use of a glyph costs a blit, not a FreeType call.
+// Text for the canvas. A TFont's family name maps to an installed face (the
+// matching is in FontMatch.h) which the platform rasterises one glyph at a time
+// (GlyphSource.h: FreeType on Linux, GDI on Windows). The glyphs are cached per
+// face, size, style and code point, so drawing text after the first use of a
+// glyph costs a blit, not a call to the rasteriser; the cache, the measuring
+// and the drawing here are the same on both platforms.
 //
 // Used through TCanvas; ResolveFont is also for tests and diagnostics.
 #include <cstdint>
@@ -12,19 +14,8 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/FontMetrics.h"
 #include "platform/vcl/PixelBuffer.h"
+#include "platform/vcl/ResolvedFont.h"
 #include "platform/vcl/Types.h"
-
-// The face and size a TFont resolved to.
-struct TResolvedFont {
-    std::string File;          // empty when no font at all was found (text is drawn as boxes)
-    int FaceIndex = 0;         // face within the file
-    std::string Family;        // the face's own family name
-    int PixelSize = 0;         // em height in pixels (the character height)
-    int CellHeight = 0;        // ascent + descent
-    bool Bitmap = false;       // a bitmap face, drawn 1-bit
-    bool SyntheticBold = false;    // bold asked for, and the face has none
-    bool SyntheticItalic = false;  // italic asked for, and the face has none
-};
 
 TResolvedFont ResolveFont(const TFont& font);
 

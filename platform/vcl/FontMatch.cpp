@@ -1,6 +1,8 @@
 #include "platform/vcl/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include FT_WINFONTS_H
 
 #include <algorithm>
@@ -47,16 +49,6 @@ constexpr FamilyAlias kFamilies[] = {
 
 constexpr const char* kFallbackFamily = "Liberation Sans";
 
-// A strike of a Windows bitmap font that can stand for MS Sans Serif.
-struct Strike {
-    std::string File;
-    int Index = 0;
-    int Em = 0;
-    int Cell = 0;
-    bool Bold = false;    // the strike's own weight is bold
-    bool Italic = false;  // the strike is italic
-};
-
 // The fontconfig configuration and the strikes found, kept for the program's life.
 class Matcher {
 public:
@@ -68,8 +60,8 @@ public:
     }
 
     // The MS Sans Serif strikes for 96 dots per inch, smallest em first; the
-    // folder is read once, its headers with library.
-    const std::vector<Strike>& WineStrikes(FT_Library library);
+    // folder is read once, its headers with a FreeType library of its own.
+    const std::vector<TFontStrike>& WineStrikes();
     // Fills choice with the outline face fontconfig gives for family (for
     // any family when anyFamily); false when it gives none that fits.
     bool Outline(const char* family, bool anyFamily, bool bold, bool italic, TFaceChoice& choice);
@@ -91,20 +83,26 @@ private:
 
     FcConfig* m_Config = nullptr;
     bool m_WineScanned = false;
-    std::vector<Strike> m_Strikes;
+    std::vector<TFontStrike> m_Strikes;
 };
 
-const std::vector<Strike>& Matcher::WineStrikes(FT_Library library)
+const std::vector<TFontStrike>& Matcher::WineStrikes()
 {
-    if (m_WineScanned || !m_Config || !library)
+    if (m_WineScanned || !m_Config)
         return m_Strikes;
     m_WineScanned = true;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return m_Strikes;
+    const auto done = [&] { FT_Done_FreeType(library); };
     // A configuration of its own: the system's rejects bitmap fonts (Debian's
     // 70-no-bitmaps), and the Wine folder holds nothing but fonts for Windows
     // names, which must not answer the outline lookups.
     FcConfig* wine = FcConfigCreate();
-    if (!wine)
+    if (!wine) {
+        done();
         return m_Strikes;
+    }
     FcConfigParseAndLoadFromMemory(
         wine, reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
         FcFalse);
@@ -117,6 +115,7 @@ const std::vector<Strike>& Matcher::WineStrikes(FT_Library library)
     FcPatternDestroy(pattern);
     if (!set) {
         FcConfigDestroy(wine);
+        done();
         return m_Strikes;
     }
     for (int n = 0; n < set->nfont; ++n) {
@@ -139,8 +138,9 @@ const std::vector<Strike>& Matcher::WineStrikes(FT_Library library)
     }
     FcFontSetDestroy(set);
     FcConfigDestroy(wine);
+    done();
     std::sort(m_Strikes.begin(), m_Strikes.end(),
-              [](const Strike& a, const Strike& b) { return a.Em != b.Em ? a.Em < b.Em : a.File < b.File; });
+              [](const TFontStrike& a, const TFontStrike& b) { return a.Em != b.Em ? a.Em < b.Em : a.File < b.File; });
     return m_Strikes;
 }
 
@@ -187,11 +187,9 @@ bool Matcher::Outline(const char* family, bool anyFamily, bool bold, bool italic
 
 } // namespace
 
-void MatchFont(const TFont& font, FT_Library library, const std::function<bool(const TFaceChoice&)>& open)
+void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>& open)
 {
-    TFaceChoice asked;
-    asked.Height = font.Height() == 0 ? TFont().Height() : font.Height();
-    asked.Height = std::clamp(asked.Height, -kMaxFontPixels, kMaxFontPixels);
+    const TFaceChoice asked = AskedFace(font);
     const int height = asked.Height;
     const bool bold = (font.Style() & fsBold) != 0;
     const bool italic = (font.Style() & fsItalic) != 0;
@@ -202,14 +200,7 @@ void MatchFont(const TFont& font, FT_Library library, const std::function<bool(c
     if (name == "ms sans serif") {
         // Largest fitting strike first; a strike that fails to open gives way to
         // the next smaller one.
-        const auto size = [&](const Strike& s) { return height < 0 ? s.Em : s.Cell; };
-        std::vector<const Strike*> fitting;
-        for (const Strike& s : matcher.WineStrikes(library))
-            if (size(s) <= std::abs(height))
-                fitting.push_back(&s);
-        std::stable_sort(fitting.begin(), fitting.end(),
-                         [&](const Strike* a, const Strike* b) { return size(*a) > size(*b); });
-        for (const Strike* s : fitting) {
+        for (const TFontStrike* s : FittingStrikes(matcher.WineStrikes(), height)) {
             TFaceChoice choice = asked;
             choice.File = s->File;
             choice.Index = s->Index;

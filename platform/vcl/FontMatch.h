@@ -1,13 +1,15 @@
 #pragma once
-// Which installed face stands for a TFont: the Windows family names of the
-// forms mapped to installed fonts through fontconfig, and the strikes of the
-// bitmap MS Sans Serif taken as a raster font mapper takes them. The font
-// engine opens and renders what this offers.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+// Which face stands for a TFont, as each platform finds it: on Linux the
+// Windows family names of the forms mapped to installed fonts through
+// fontconfig (FontMatch.cpp), on Windows the families themselves as GDI has
+// them (windows/FontMatch.cpp). On both, the strikes of the bitmap MS Sans
+// Serif are taken as a raster font mapper takes them (FittingStrikes). The
+// platform's glyph source opens what this offers.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Font.h"
 
@@ -15,7 +17,9 @@
 // memory of one glyph.
 inline constexpr int kMaxFontPixels = 512;
 
-// A face that can stand for a font, found but not yet opened.
+// A face that can stand for a font, found but not yet opened. The face is
+// named by File: on Linux the font file, on Windows the family name that GDI
+// is asked for.
 struct TFaceChoice {
     std::string File;              // empty for no font at all: text is drawn as boxes
     int Index = 0;                 // face within the file
@@ -29,6 +33,40 @@ struct TFaceChoice {
 
 // Offers the faces that can stand for font to open, best first, until open
 // takes one by returning true. The last offer has no file: the boxes, which
-// open must take. The bitmap strikes' sizes are in their Windows font
-// headers, read once with the caller's FreeType library (none: no strikes).
-void MatchFont(const TFont& font, FT_Library library, const std::function<bool(const TFaceChoice&)>& open);
+// open must take.
+void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>& open);
+
+// The choice for font before a face is found: its height, 0 read as the
+// default and bounded.
+inline TFaceChoice AskedFace(const TFont& font)
+{
+    TFaceChoice asked;
+    asked.Height = font.Height() == 0 ? TFont().Height() : font.Height();
+    asked.Height = std::clamp(asked.Height, -kMaxFontPixels, kMaxFontPixels);
+    return asked;
+}
+
+// One strike of a Windows bitmap font.
+struct TFontStrike {
+    std::string File;  // its file (Linux) or family (Windows)
+    int Index = 0;
+    int Em = 0;
+    int Cell = 0;
+    bool Bold = false;    // the strike's own weight is bold
+    bool Italic = false;  // the strike is italic
+};
+
+// The strikes that may stand for a font of that height, best first: the
+// largest whose em height (for a negative height) or cell height (for a
+// positive one) is not above the asked one. Empty when every strike is larger.
+inline std::vector<const TFontStrike*> FittingStrikes(const std::vector<TFontStrike>& strikes, int height)
+{
+    const auto size = [&](const TFontStrike& s) { return height < 0 ? s.Em : s.Cell; };
+    std::vector<const TFontStrike*> fitting;
+    for (const TFontStrike& s : strikes)
+        if (size(s) <= std::abs(height))
+            fitting.push_back(&s);
+    std::stable_sort(fitting.begin(), fitting.end(),
+                     [&](const TFontStrike* a, const TFontStrike* b) { return size(*a) > size(*b); });
+    return fitting;
+}

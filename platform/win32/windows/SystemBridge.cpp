@@ -13,7 +13,9 @@
 #include <shlobj.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -473,5 +475,198 @@ bool PlaySoundImage(const void* image, unsigned flags)
 }
 
 bool PlaySoundNamed(const std::u16string& name, unsigned flags) { return ::sndPlaySoundW(Wide(name), flags) != FALSE; }
+
+// --- gdi32: fonts and glyphs ----------------------------------------------------
+
+namespace {
+
+struct GdiFont {
+    HDC Dc = nullptr;
+    HFONT Font = nullptr;
+    HGDIOBJ Old = nullptr;
+};
+
+void CopyFacts(const TEXTMETRICW& tm, FontFacts& facts)
+{
+    facts.Height = tm.tmHeight;
+    facts.Ascent = tm.tmAscent;
+    facts.Descent = tm.tmDescent;
+    facts.InternalLeading = tm.tmInternalLeading;
+    facts.AveCharWidth = tm.tmAveCharWidth;
+    facts.Weight = tm.tmWeight;
+    facts.Italic = tm.tmItalic != 0;
+    // TMPF_VECTOR and TMPF_TRUETYPE both clear: a raster font.
+    facts.Raster = (tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
+    facts.CharSet = tm.tmCharSet;
+}
+
+int CALLBACK ListFace(const LOGFONTW*, const TEXTMETRICW* tm, DWORD, LPARAM list)
+{
+    FontFacts facts;
+    CopyFacts(*tm, facts);
+    reinterpret_cast<std::vector<FontFacts>*>(list)->push_back(facts);
+    return 1;
+}
+
+} // namespace
+
+std::vector<FontFacts> FontFamilyFaces(const std::u16string& family)
+{
+    std::vector<FontFacts> faces;
+    if (family.empty() || family.size() >= LF_FACESIZE)
+        return faces;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (!dc)
+        return faces;
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::memcpy(lf.lfFaceName, family.c_str(), family.size() * sizeof(wchar_t));
+    ::EnumFontFamiliesExW(dc, &lf, ListFace, reinterpret_cast<LPARAM>(&faces), 0);
+    ::DeleteDC(dc);
+    return faces;
+}
+
+void* MakeGdiFont(const std::u16string& family, int height, int weight, bool italic)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    const std::size_t n = family.size() < LF_FACESIZE - 1 ? family.size() : LF_FACESIZE - 1;
+    std::memcpy(lf.lfFaceName, family.c_str(), n * sizeof(wchar_t));
+    auto font = std::make_unique<GdiFont>();
+    font->Font = ::CreateFontIndirectW(&lf);
+    if (!font->Font)
+        return nullptr;
+    font->Dc = ::CreateCompatibleDC(nullptr);
+    if (!font->Dc) {
+        ::DeleteObject(font->Font);
+        return nullptr;
+    }
+    font->Old = ::SelectObject(font->Dc, font->Font);
+    return font.release();
+}
+
+void FreeGdiFont(void* handle)
+{
+    auto* font = static_cast<GdiFont*>(handle);
+    if (!font)
+        return;
+    ::SelectObject(font->Dc, font->Old);
+    ::DeleteDC(font->Dc);
+    ::DeleteObject(font->Font);
+    delete font;
+}
+
+std::u16string GdiFontFace(void* handle)
+{
+    wchar_t face[LF_FULLFACESIZE] = {};
+    const int n = ::GetTextFaceW(static_cast<GdiFont*>(handle)->Dc, LF_FULLFACESIZE, face);
+    return n > 0 ? Text(face, wcsnlen(face, LF_FULLFACESIZE)) : std::u16string();
+}
+
+bool GdiFontFacts(void* handle, FontFacts& facts)
+{
+    HDC dc = static_cast<GdiFont*>(handle)->Dc;
+    TEXTMETRICW tm{};
+    if (!::GetTextMetricsW(dc, &tm))
+        return false;
+    CopyFacts(tm, facts);
+    const UINT size = facts.Raster ? 0 : ::GetOutlineTextMetricsW(dc, 0, nullptr);
+    if (size >= sizeof(OUTLINETEXTMETRICW)) {
+        std::vector<std::uint8_t> buffer(size);
+        auto* otm = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (::GetOutlineTextMetricsW(dc, size, otm)) {
+            facts.UnderlinePosition = otm->otmsUnderscorePosition;
+            facts.UnderlineSize = static_cast<int>(otm->otmsUnderscoreSize);
+            facts.StrikeoutPosition = otm->otmsStrikeoutPosition;
+            facts.StrikeoutSize = static_cast<int>(otm->otmsStrikeoutSize);
+        }
+    }
+    return true;
+}
+
+bool GdiGlyph(void* handle, char16_t character, GlyphBitmap& glyph)
+{
+    HDC dc = static_cast<GdiFont*>(handle)->Dc;
+    const wchar_t ch = static_cast<wchar_t>(character);
+    glyph = GlyphBitmap{};
+    SIZE extent{};
+    if (!::GetTextExtentPoint32W(dc, &ch, 1, &extent))
+        return false;
+    glyph.Advance = extent.cx;
+    TEXTMETRICW tm{};
+    if (!::GetTextMetricsW(dc, &tm))
+        return false;
+
+    if (tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) {
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        GLYPHMETRICS gm{};
+        const DWORD size = ::GetGlyphOutlineW(dc, ch, GGO_GRAY8_BITMAP, &gm, 0, nullptr, &identity);
+        if (size == GDI_ERROR)
+            return false;
+        glyph.Advance = gm.gmCellIncX;
+        if (size == 0)
+            return true;  // nothing inked: a space
+        std::vector<std::uint8_t> levels(size);
+        if (::GetGlyphOutlineW(dc, ch, GGO_GRAY8_BITMAP, &gm, size, levels.data(), &identity) == GDI_ERROR)
+            return false;
+        glyph.Left = gm.gmptGlyphOrigin.x;
+        glyph.Top = gm.gmptGlyphOrigin.y;
+        glyph.Width = static_cast<int>(gm.gmBlackBoxX);
+        glyph.Rows = static_cast<int>(gm.gmBlackBoxY);
+        const std::size_t pitch = (gm.gmBlackBoxX + 3) & ~3u;
+        if (pitch * gm.gmBlackBoxY > size)
+            return false;
+        glyph.Coverage.resize(static_cast<std::size_t>(glyph.Width) * static_cast<std::size_t>(glyph.Rows));
+        for (int y = 0; y < glyph.Rows; ++y)
+            for (int x = 0; x < glyph.Width; ++x) {
+                const unsigned v = levels[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)];
+                glyph.Coverage[static_cast<std::size_t>(y * glyph.Width + x)] =
+                    static_cast<std::uint8_t>(v >= 64 ? 255 : (v * 255 + 32) / 64);
+            }
+        return true;
+    }
+
+    // A raster font: the character drawn black on white into its cell, with
+    // room for an overhang either side.
+    const int pad = tm.tmMaxCharWidth;
+    const int width = extent.cx + 2 * pad, rows = tm.tmHeight;
+    if (width <= 0 || rows <= 0)
+        return true;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -rows;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits)
+        return false;
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), 0xFFFFFFu);
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    const BOOL drawn = ::ExtTextOutW(dc, pad, 0, 0, nullptr, &ch, 1, nullptr);
+    ::GdiFlush();
+    if (drawn) {
+        glyph.Left = -pad;
+        glyph.Top = tm.tmAscent;
+        glyph.Width = width;
+        glyph.Rows = rows;
+        glyph.Coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        for (std::size_t i = 0; i < glyph.Coverage.size(); ++i)
+            glyph.Coverage[i] = (pixels[i] & 0xFFu) < 0x80 ? 255 : 0;
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    return drawn != FALSE;
+}
 
 } // namespace Bridge

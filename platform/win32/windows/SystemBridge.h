@@ -180,4 +180,41 @@ bool PlaySoundImage(const void* image, unsigned flags);
 // sndPlaySoundW with a file or a sound alias.
 bool PlaySoundNamed(const std::u16string& name, unsigned flags);
 
+// --- gdi32: fonts and glyphs ----------------------------------------------------
+
+// A font's TEXTMETRICW, and of a TrueType font its underline and strike-out
+// (OUTLINETEXTMETRICW), in pixels.
+struct FontFacts {
+    int Height = 0, Ascent = 0, Descent = 0, InternalLeading = 0, AveCharWidth = 0, Weight = 0;
+    bool Italic = false;
+    bool Raster = false;  // a bitmap font
+    int CharSet = 0;
+    int UnderlinePosition = 0, UnderlineSize = 0;  // above the baseline: negative below it
+    int StrikeoutPosition = 0, StrikeoutSize = 0;
+};
+// EnumFontFamiliesExW of a family, in every character set: the facts of each
+// face or raster strike it lists; empty when the system has no such family.
+std::vector<FontFacts> FontFamilyFaces(const std::u16string& family);
+
+// CreateFontIndirectW of the family at that LOGFONT height (negative: the em
+// height; positive: the cell) and weight, selected into a memory DC of its
+// own; null when the system makes none. FreeGdiFont deletes both.
+void* MakeGdiFont(const std::u16string& family, int height, int weight, bool italic);
+void FreeGdiFont(void* font);
+// GetTextFaceW: the family the system took.
+std::u16string GdiFontFace(void* font);
+// GetTextMetricsW and GetOutlineTextMetricsW.
+bool GdiFontFacts(void* font, FontFacts& facts);
+
+// One glyph, top row first, coverage 0 to 255.
+struct GlyphBitmap {
+    int Left = 0, Top = 0, Width = 0, Rows = 0, Advance = 0;
+    std::vector<std::uint8_t> Coverage;
+};
+// An outline font's glyph from GetGlyphOutlineW (GGO_GRAY8_BITMAP, 65 levels
+// spread over 0 to 255); a raster font's, which that call does not draw, from
+// ExtTextOutW into a DIB section of its cell, inked pixels 255. The advance is
+// GetTextExtentPoint32W's.
+bool GdiGlyph(void* font, char16_t character, GlyphBitmap& glyph);
+
 } // namespace Bridge
