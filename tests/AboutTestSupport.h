@@ -7,7 +7,7 @@
 #include "app/AboutUnit.h"
 #include "platform/vcl/Application.h"
 #include "settings/Ini_U.h"
-#include "tests/IniTestSupport.h"
+#include "tests/IniFileSupport.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tests/NativeEvents.h"

@@ -1,5 +1,7 @@
 #include "tests/AboutTestSupport.h"
 
+#include <cstdlib>
+
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Hints.h"
@@ -485,7 +487,14 @@ TEST_F(AboutWindowTest, CreationFillsTheSystemPagesAndNamesTheWindow)
         EXPECT_EQ(AboutWindow->ListBox1->Items()[i].substr(20, 3), " = ") << AboutWindow->ListBox1->Items()[i];
     EXPECT_EQ(AboutWindow->ListBox1->Items()[2], "        File Version = 1.0.0.0");
     ASSERT_EQ(AboutWindow->ListBox2->Items().Count(), 9);
+#ifdef _WIN32
+    // The system's own Windows folder.
+    const char* root = std::getenv("SystemRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(AboutWindow->ListBox2->Items()[2], std::string("     Windows = ") + root);
+#else
     EXPECT_EQ(AboutWindow->ListBox2->Items()[2], "     Windows = /");
+#endif
     EXPECT_EQ(AboutWindow->SystemMemo1->Lines()[0].rfind("Some stuff about Windows", 0), 0u);
 }
 

@@ -547,7 +547,12 @@ TEST(SlideSounds, BrokenOrMissingImagesAreSilence)
     }
     EXPECT_EQ(CurrentSoundSink(), nullptr) << "the application unregisters its sink";
     const EmbeddedResource* click = FindEmbeddedResource("CLICK", "WAVE");
+#ifdef _WIN32
+    // Without a sink the system's own call plays it.
+    EXPECT_EQ(sndPlaySoundA(reinterpret_cast<LPCSTR>(click->Data), SND_ASYNC | SND_MEMORY), TRUE) << "no sink: winmm";
+#else
     EXPECT_EQ(sndPlaySoundA(reinterpret_cast<LPCSTR>(click->Data), SND_ASYNC | SND_MEMORY), FALSE) << "no sink: silence";
+#endif
 }
 
 // --- Refused settings writes -----------------------------------------------------------------

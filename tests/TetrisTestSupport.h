@@ -10,7 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "settings/Ini_U.h"
-#include "tests/IniTestSupport.h"
+#include "tests/IniFileSupport.h"
 #include "tetris/Tetris1.h"
 
 class TetrisTest : public ::testing::Test {

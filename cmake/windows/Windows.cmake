@@ -156,18 +156,39 @@ quillmere_layer_probe(vcl_includes_windows qvcl platform/windows/WinBackend.h fa
 # The tests of both platforms that the Windows build runs; every other file of
 # tests/ needs Linux (IniTestSupport.h's fork, /proc, ELF files) or SDL.
 set(WINDOWS_TEST_SOURCES
+  tests/AboutWindowTest.cpp
+  tests/BitSetTest.cpp
   tests/CodePageTest.cpp
   tests/CommandLineTest.cpp
   tests/CpuUsageTest.cpp
+  tests/DamageListTest.cpp
+  tests/DockedFormTest.cpp
+  tests/FailingPaintTest.cpp
+  tests/FontTest.cpp
+  tests/FormClassesTest.cpp
+  tests/FormLoaderTest.cpp
+  tests/GraphicsTest.cpp
+  tests/HelpPagesTest.cpp
   tests/ImageCodecsTest.cpp
   tests/IniEngineTest.cpp
   tests/IniUnitTest.cpp
-  tests/FontTest.cpp
+  tests/InputGrabTest.cpp
+  tests/LookTest.cpp
+  tests/MenusTest.cpp
   tests/MiscSystemTest.cpp
+  tests/ModalBoxTest.cpp
   tests/PadTextTest.cpp
+  tests/PaintCycleTest.cpp
   tests/PerfDataTest.cpp
+  tests/PlusMemoTest.cpp
   tests/ResourcesTest.cpp
+  tests/SlideWindowTest.cpp
+  tests/SpeedButtonTest.cpp
   tests/SystemSourcesTest.cpp
+  tests/TetrisDockTest.cpp
+  tests/TetrisModelTest.cpp
+  tests/TetrisWindowTest.cpp
+  tests/ToolkitTest.cpp
   tests/VersionBlockTest.cpp)
 file(GLOB WINDOWS_TWIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 list(TRANSFORM WINDOWS_TEST_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
