@@ -261,3 +261,23 @@ const char* VersionTextAt(const void* block, std::size_t valueOffset)
         return nullptr;
     return reinterpret_cast<const char*>(data + TextAt(root.End, node));
 }
+
+// --- The calls over the platform's FileVersionInfo -----------------------------
+
+DWORD GetFileVersionInfoSizeA(LPCSTR fileName, DWORD* handle)
+{
+    if (handle)
+        *handle = 0;
+    return static_cast<DWORD>(FileVersionInfo(fileName).size());
+}
+
+BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD, DWORD len, void* data)
+{
+    if (!data)
+        return FALSE;
+    const std::vector<BYTE> info = FileVersionInfo(fileName);
+    if (info.empty() || info.size() > len)
+        return FALSE;
+    std::memcpy(data, info.data(), info.size());
+    return TRUE;
+}

@@ -93,6 +93,10 @@ std::size_t VersionBlockLength(const BYTE* data, std::size_t size);
 // then the UTF-8 text of each of its strings. Empty when the block is not well formed.
 std::vector<BYTE> MakeVersionInfo(const BYTE* raw, std::size_t size);
 
+// The file's version information as MakeVersionInfo lays it out, read the
+// platform's way (posix/ and windows/ Version.cpp); empty when it has none.
+std::vector<BYTE> FileVersionInfo(LPCSTR fileName);
+
 // VerQueryValueA's lookup over a block that MakeVersionInfo made, by our own walk
 // of its nodes: the Linux call itself, and on Windows the reference that the
 // system's lookup is checked against.

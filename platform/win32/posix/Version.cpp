@@ -162,34 +162,13 @@ std::optional<std::vector<BYTE>> ReadFileSection(const char* path, std::string_v
     return result;
 }
 
-namespace {
-
+// The block in the file's version section, with the UTF-8 text of its strings.
 std::vector<BYTE> FileVersionInfo(LPCSTR fileName)
 {
     const auto section = ReadFileSection(fileName, VERSION_SECTION_NAME);
     if (!section)
         return {};
     return MakeVersionInfo(section->data(), section->size());
-}
-
-} // namespace
-
-DWORD GetFileVersionInfoSizeA(LPCSTR fileName, DWORD* handle)
-{
-    if (handle)
-        *handle = 0;
-    return static_cast<DWORD>(FileVersionInfo(fileName).size());
-}
-
-BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD, DWORD len, void* data)
-{
-    if (!data)
-        return FALSE;
-    const std::vector<BYTE> info = FileVersionInfo(fileName);
-    if (info.empty() || info.size() > len)
-        return FALSE;
-    std::memcpy(data, info.data(), info.size());
-    return TRUE;
 }
 
 BOOL VerQueryValueA(const void* block, LPCSTR subBlock, void** buffer, UINT* len)

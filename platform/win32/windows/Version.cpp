@@ -7,37 +7,13 @@
 #include "platform/win32/CodePage.h"
 #include "platform/win32/windows/SystemBridge.h"
 
-namespace {
-
-// The file's version information, laid out as MakeVersionInfo lays it out: the
-// system's block, then the UTF-8 text of its strings. Empty when the file has
-// none, or a block that is not well formed.
+// The system's block, then the UTF-8 text of its strings.
 std::vector<BYTE> FileVersionInfo(LPCSTR fileName)
 {
     if (!fileName)
         return {};
     const std::vector<std::uint8_t> block = Bridge::FileVersionInfo(Utf8ToUtf16(fileName));
     return MakeVersionInfo(block.data(), block.size());
-}
-
-} // namespace
-
-DWORD GetFileVersionInfoSizeA(LPCSTR fileName, DWORD* handle)
-{
-    if (handle)
-        *handle = 0;
-    return static_cast<DWORD>(FileVersionInfo(fileName).size());
-}
-
-BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD, DWORD len, void* data)
-{
-    if (!data)
-        return FALSE;
-    const std::vector<BYTE> info = FileVersionInfo(fileName);
-    if (info.empty() || info.size() > len)
-        return FALSE;
-    std::memcpy(data, info.data(), info.size());
-    return TRUE;
 }
 
 BOOL VerQueryValueA(const void* block, LPCSTR subBlock, void** buffer, UINT* len)
