@@ -252,8 +252,11 @@ TEST_F(IniEngine, AWriterEndedAtAnyMomentLeavesTheOldFileOrTheNew)
     }
     EXPECT_GT(changes, 0);
 
-    // The temporary files the ended writers left go with the next write.
+    // The temporary files the ended writers left go with the next write; the
+    // lock file goes once the last writer's handle is closed, which Wine does
+    // a moment after the process has ended.
     ASSERT_TRUE(WritePrivateProfileStringA("Options", "k0", "0", file.c_str()));
+    Soon([&] { return initest::Names(m_Dir.Path()) == std::vector<std::string>{"killed.ini"}; });
     EXPECT_EQ(initest::Names(m_Dir.Path()), std::vector<std::string>{"killed.ini"});
 }
 
