@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libx11-dev l
           libjpeg62-turbo-dev fonts-liberation fonts-comic-neue fonts-wine googletest libgtest-dev libbenchmark-dev
           zlib1g-dev xvfb x11-utils x11-xserver-utils x11-apps openbox wmctrl xdotool imagemagick sysstat
           desktop-file-utils appstream valgrind weston xwayland
-          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64)
+          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 tesseract-ocr tesseract-ocr-eng)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: unit and headless UI tests,
 # the same under AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs
 # of every parser, the Windows build's tests under Wine, the end-to-end tests of
-# the real binary under Xvfb, and a monkey (sanitizer build), a soak and a
-# valgrind memcheck run of it.
+# the real binary under Xvfb and of quillmere.exe under Wine, and a monkey
+# (sanitizer build), a soak and a valgrind memcheck run of the real binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -43,6 +43,12 @@ for t in tests/e2e/*.sh; do
   [ -f "$t" ] || continue
   echo "-- $t"
   bash "$t" build/default/quillmere
+  e2e=$((e2e + 1))
+done
+echo "== end-to-end tests of the Windows build under Wine on Xvfb"
+for t in tests/e2e/windows/*.sh; do
+  echo "-- $t"
+  bash "$t"
   e2e=$((e2e + 1))
 done
 echo "== random use, soak and memcheck of the real program under Xvfb"
