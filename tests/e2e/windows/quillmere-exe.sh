@@ -203,6 +203,22 @@ echo "ok - undecorated, and above another window that was activated"
 shoot_pages "$OUT/wine"
 for k in $(seq 0 8); do compare_page "$k"; done
 
+# The tab pictures lead to pages 0 to 3, and the down picture steps back:
+# the title panel shows that page's title, as in its picture.
+title_in() { convert "$1" -crop 258x36+86+10 +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+for k in 3 1 2 0; do
+  e2e_press tab "$k"
+  e2e_wait_until 2 eval '[ "$(e2e_title_sum)" = "$(title_in "$OUT/wine/page-$k.png")" ]' ||
+    e2e_fail "the tab picture $k did not show page $k's title"
+done
+# The second press 10 pixels from the first, so as not to be its double click.
+for k in 8 7; do
+  e2e_click $((E2E_DOWN_X - 5 + (8 - k) * 10)) "$E2E_DOWN_Y"
+  e2e_wait_until 2 eval '[ "$(e2e_title_sum)" = "$(title_in "$OUT/wine/page-$k.png")" ]' ||
+    e2e_fail "the down picture did not step back to page $k"
+done
+echo "ok - the four tab pictures show pages 0 to 3, and the down picture steps back from 0 to 8 and 7"
+
 # The CPU page: a line for each processor the system has (the box shows 15;
 # more scroll), numbered as the Linux build numbers them: the labels' column.
 cpu_lines() { ocr "$1" 75x275+135+176 dark 6 | grep -o 'cpu [0-9]*' | tr '\n' ' '; }
