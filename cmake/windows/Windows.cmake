@@ -175,6 +175,7 @@ set(WINDOWS_TEST_SOURCES
   tests/InputGrabTest.cpp
   tests/LookTest.cpp
   tests/LoopTurnTest.cpp
+  tests/MainBlockTest.cpp
   tests/MenusTest.cpp
   tests/MiscSystemTest.cpp
   tests/ModalBoxTest.cpp
