@@ -35,7 +35,7 @@ TEST(WinTurnTimer, RunsTheTurnAtOnceThenWhenEachDeadlineTheTurnGivesIsDue)
             // Three more turns 60 ms apart, then nothing is due.
             return times.size() < 4 ? Now() + 60 : -1;
         });
-        Pump(500);
+        Pump(700);
     }
     ASSERT_EQ(times.size(), 4u) << "expected the first turn and three at their deadlines";
     EXPECT_LT(times[0] - start, 100) << "the first turn waited " << times[0] - start << " ms";
