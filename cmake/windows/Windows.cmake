@@ -174,6 +174,8 @@ set(WINDOWS_TEST_SOURCES
   tests/IniUnitTest.cpp
   tests/InputGrabTest.cpp
   tests/LookTest.cpp
+  tests/LoopTurnTest.cpp
+  tests/MainBlockTest.cpp
   tests/MenusTest.cpp
   tests/MiscSystemTest.cpp
   tests/ModalBoxTest.cpp

@@ -38,10 +38,12 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     TForm::SetLoader(ReadFormResource);
     TTimer::AdoptWaitingTimers();
     InstallStandardObservers(*this);
+    m_Backend->SetLoopTurn([this] { return LoopTurn(); });
 }
 
 TApplication::~TApplication()
 {
+    m_Backend->SetLoopTurn({});
     FlushReleases();
     // Owned forms and components go now, while the backend still exists.
     while (ComponentCount() > 0)
@@ -120,6 +122,14 @@ void TApplication::ProcessMessages()
     FireDueTimers();
     FlushReleases();
     PaintAll();
+}
+
+std::int64_t TApplication::LoopTurn()
+{
+    FireDueTimers();
+    FlushReleases();
+    PaintAll();
+    return NextTimerDue();
 }
 
 std::int64_t TApplication::NextTimerDue() const

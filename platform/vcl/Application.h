@@ -124,6 +124,9 @@ private:
     void FireDueTimers();
     void FlushReleases();
     void PaintAll();
+    // The loop's turn without input, for the nested loops of a message box
+    // and of the system (TBackend::SetLoopTurn): due timers, releases, paint.
+    std::int64_t LoopTurn();
 
     std::unique_ptr<TBackend> m_Backend;
     // Passes the sounds of sndPlaySoundA to the backend's audio.

@@ -103,6 +103,12 @@ public:
         (void)box;
         (void)okButton;
     }
+    // One turn of the application's loop without input: fires the due timers,
+    // paints, and returns the next deadline (milliseconds of NowMs(); -1:
+    // none). The application hands it over when it starts and takes it back
+    // (an empty function) when it ends; a display whose system runs modal
+    // loops of its own, such as a window's move loop, calls it from them.
+    virtual void SetLoopTurn(std::function<std::int64_t()> turn) { (void)turn; }
     // The system's own information box, owned by `owner` (none: of the whole
     // program), where the display has one: shows it and returns once it is
     // closed, true. While it shows, `turn` is called when the deadline it last

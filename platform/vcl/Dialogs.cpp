@@ -141,12 +141,7 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     const TTemporaryChange<int> depth(m_ModalDepth, m_ModalDepth + 1);
     // The system's own box where the display has one; its loop runs our
     // timers and painting through the turn.
-    const auto turn = [this] {
-        FireDueTimers();
-        FlushReleases();
-        PaintAll();
-        return NextTimerDue();
-    };
+    const auto turn = [this] { return LoopTurn(); };
     if (m_Backend->ShowNativeMessageBox(owner, text, caption, turn))
         return;
     TMessageForm box(text, caption);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinTurnTimer.h"
 #include "platform/windows/WinWindow.h"
 
 namespace {
@@ -87,6 +88,8 @@ public:
 
     bool Interactive() const override { return true; }
 
+    void SetLoopTurn(std::function<std::int64_t()> turn) override { m_LoopTurn = std::move(turn); }
+
     bool ShowNativeMessageBox(TNativeWindow* owner, const std::string& text, const std::string& caption,
                               const std::function<std::int64_t()>& turn) override
     {
@@ -100,9 +103,21 @@ public:
 private:
     void Push(const TNativeEvent& event) override { m_Pending.push_back(event); }
     bool InputHeld() const override { return m_BoxDepth > 0; }
+    void MoveLoop(bool running) override
+    {
+        m_MovingWindows += running ? 1 : -1;
+        if (m_MovingWindows > 0 && !m_MoveTimers && m_LoopTurn)
+            m_MoveTimers = std::make_unique<WinTurnTimer>(m_LoopTurn);
+        else if (m_MovingWindows <= 0)
+            m_MoveTimers.reset();
+    }
 
     int m_Scale = 1;
     int m_BoxDepth = 0;
+    std::function<std::int64_t()> m_LoopTurn;
+    // While the system moves a window, its loop runs our timers and painting.
+    int m_MovingWindows = 0;
+    std::unique_ptr<WinTurnTimer> m_MoveTimers;
     std::deque<TNativeEvent> m_Pending;
     std::vector<std::uint8_t> m_Sound;
 };

@@ -100,6 +100,8 @@ WinWindow::WinWindow(const TWindowParams& p, WinEventSink& sink, int scale) : m_
 
 WinWindow::~WinWindow()
 {
+    if (m_Moving)
+        m_Sink.MoveLoop(false);
     ::SetWindowLongPtrW(m_Hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(m_Hwnd);
     if (m_Icon)
@@ -201,6 +203,13 @@ LRESULT WinWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         Emit(ev);
         return 0;
     }
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        if (m_Moving != (message == WM_ENTERSIZEMOVE)) {
+            m_Moving = !m_Moving;
+            m_Sink.MoveLoop(m_Moving);
+        }
+        return 0;
     case WM_DPICHANGED: {
         const int scale = WinInput::ScaleForDpi(HIWORD(wParam));
         if (scale != m_Scale) {

@@ -20,6 +20,9 @@ public:
     virtual void Push(const TNativeEvent& event) = 0;
     // While the system's message box shows, input of the other windows is dropped.
     virtual bool InputHeld() const = 0;
+    // The system's move loop for a window begins or ends (WM_ENTERSIZEMOVE,
+    // WM_EXITSIZEMOVE): our timers go on meanwhile.
+    virtual void MoveLoop(bool running) = 0;
 };
 
 class WinWindow final : public TNativeWindow {
@@ -64,6 +67,7 @@ private:
     int m_Scale = 1;
     bool m_NoActivate = false;
     bool m_Visible = false;
+    bool m_Moving = false; // inside the system's move loop
     TRect m_Placed;
     // The frame last presented: WM_PAINT is answered from it (scale 1), or
     // from its blocks (a dense screen).

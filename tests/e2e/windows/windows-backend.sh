@@ -3,7 +3,8 @@
 # (tests/windows/e2e/BackendProbe.cpp) maps undecorated at its bounds and
 # above other windows, shows its panels, changes colour on a click, a typed
 # key and a timer, keeps its timers going while the system's message box
-# shows, costs no processor time when idle, and ends when closed.
+# shows and while the system's move loop drags it, costs no processor time
+# when idle, and ends when closed.
 #   E2E_DISPLAY=N bash tests/e2e/windows/windows-backend.sh [build/windows/windows_backend_probe.exe]
 # Needs the windows preset built (it makes the Wine prefix used here).
 set -u
@@ -84,6 +85,28 @@ echo "ok - the system's message box shows, owned, and the timers go on meanwhile
 xdotool windowactivate --sync "$BOX" key Return 2>/dev/null
 e2e_wait_until 5 eval '! xdotool search --name "^Probe box" >/dev/null 2>&1' || e2e_fail "the box did not close"
 echo "ok - Enter closes the box"
+
+# --- The system's move loop, with the timers going on: a press on the form's
+# grey starts it, and the corner flips until the button is up.
+xdotool mousemove 130 100 mousedown 1
+sleep 0.3
+for i in $(seq 1 10); do
+  xdotool mousemove $((130 + i * 10)) $((100 + i * 10))
+  sleep 0.05
+done
+e2e_wait_until 3 eval 'e2e_window_place "$WIN" && [ "$X $Y" = "220 190" ]' ||
+  { xdotool mouseup 1; e2e_fail "the drag left the window at $X $Y, not 220 190"; }
+seen=""
+for i in $(seq 1 12); do
+  seen="$seen $(e2e_pixel $((X + 290)) $((Y + 190)))"
+  sleep 0.1
+done
+xdotool mouseup 1
+case $seen in *FF0000*000080*|*000080*FF0000*) ;; *) e2e_fail "the corner stood still while the window was dragged:$seen" ;; esac
+sleep 0.3
+e2e_window_place "$WIN"
+[ "$X $Y" = "220 190" ] || e2e_fail "the window went to $X $Y after the drag"
+echo "ok - a drag moves the window by the system's move loop, and the timers go on meanwhile"
 
 # --- Idle: the program's processor time over five seconds.
 PID=$(pgrep -n -f "windows_backend_probe.exe")

@@ -3,8 +3,9 @@
 // one that a timer turns from yellow to fuchsia three seconds after the start,
 // a typed character (the code point's 1252 value) that turns the bottom strip
 // white, and a right click that shows the system's information box while a
-// timer goes on flipping a corner between red and navy. After that nothing is
-// due: the window is idle.
+// timer goes on flipping a corner between red and navy; a left press on the
+// form's grey starts the system's move loop, with the corner flipping until
+// it ends. After that nothing is due: the window is idle.
 #include <cstdio>
 #include <string>
 
@@ -52,10 +53,11 @@ public:
             m_Corner->SetColor(m_Red ? clRed : clNavy);
         };
         OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) {
-            if (button != TMouseButton::mbRight)
-                return;
             m_Flip->SetEnabled(true);
-            Application->MessageBox("The timers go on while this box shows.", "Probe box");
+            if (button == TMouseButton::mbRight)
+                Application->MessageBox("The timers go on while this box shows.", "Probe box");
+            else if (button == TMouseButton::mbLeft)
+                BeginSystemMove();
             m_Flip->SetEnabled(false);
         };
     }

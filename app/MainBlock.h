@@ -1,0 +1,18 @@
+#pragma once
+// The program's main block: the sampler's unit start, the application with
+// the about window as its main form, the message loop, and the unit stop.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Backend.h"
+
+// Opens the display (CreateDisplayBackend; a test's own): null with a
+// one-line reason when there is none.
+using TDisplayOpener = std::function<std::unique_ptr<TBackend>(std::string& error)>;
+
+// Runs the program on the display that `open` gives and returns its exit
+// status. A failure that ends it is written to standard error and, where the
+// display has the system's own message box, shown there too: a Windows
+// program without a console has no standard error that its user could see.
+int RunMainBlock(const TDisplayOpener& open);
