@@ -23,6 +23,8 @@ echo "== Windows build (mingw-w64), its tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
+echo "-- the zip for Windows users (optimised build)"
+scripts/windows-zip.sh
 
 echo "== fuzz targets"
 cmake --preset fuzz >/dev/null
@@ -48,7 +50,7 @@ done
 echo "== end-to-end tests of the Windows build under Wine on Xvfb"
 for t in tests/e2e/windows/*.sh; do
   echo "-- $t"
-  bash "$t"
+  WINEPREFIX="$PWD/build/windows/wineprefix" bash "$t"
   e2e=$((e2e + 1))
 done
 echo "== random use, soak and memcheck of the real program under Xvfb"
