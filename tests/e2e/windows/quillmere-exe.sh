@@ -313,6 +313,32 @@ shot "$OUT/wine/slide-moved.png"
   e2e_fail "the counter reads '$(digit "$OUT/wine/slide-moved.png" 33x27+282+108 red)' after a move"
 echo "ok - the tile at $tr,$c slid into the gap at $gap, and the counter reads 1"
 
+# The Options picture opens its menu, an owned popup window, at the
+# picture's bottom-left; 3 chooses 3x3 by its accelerator, the size the board
+# has, so nothing is dealt.
+shown_others() {
+  xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
+    [ "$((id))" = "$WIN" ] && continue
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+    read -r mx my mw mh <<<"$(e2e_geometry "$id")"
+    [ "$mw" -gt 20 ] && [ "$mh" -gt 20 ] && [ "$mx,$my" != 0,0 ] && echo "$id $mx,$my"
+  done
+}
+board=$(e2e_region_sum 320 290 $((X + 95)) $((Y + 107)))
+xdotool mousemove $((X + 216)) $((Y + 122)) click 1
+menu_at() { local shown; shown=$(shown_others); grep -q " $1\$" <<<"$shown"; }
+e2e_wait_until 3 menu_at "$((X + 176)),$((Y + 137))" ||
+  e2e_fail "no menu at $((X + 176)),$((Y + 137)) after the Options picture: $(shown_others | tr '\n' ' ')"
+menu=$(shown_others | grep " $((X + 176)),$((Y + 137))\$" | cut -d' ' -f1)
+xprop -id "$menu" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$WIN")" ||
+  e2e_fail "the menu does not belong to the about window: $(xprop -id "$menu" WM_TRANSIENT_FOR)"
+xdotool key 3
+menu_gone() { ! xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable; }
+e2e_wait_until 2 menu_gone || e2e_fail "the menu stayed after its accelerator"
+sleep 0.5
+[ "$(e2e_region_sum 320 290 $((X + 95)) $((Y + 107)))" = "$board" ] || e2e_fail "choosing the board's own size changed the board"
+echo "ok - the Options menu opens, owned, at the picture's bottom-left; its item for the board's own size deals nothing"
+
 # --- A game: Start brings a figure into play, and it falls.
 e2e_go_to_page 6
 # The glass from 80, 6 of the game window, docked at 31, 104: 20 x 23 cells of 14 pixels.
@@ -327,6 +353,11 @@ top_row() {
     END { print best == "" ? 0 : best }'
 }
 [ "$(top_row)" = 0 ] || e2e_fail "the glass is not empty before Start"
+# The Start button's hint, an owned popup window, after the pointer rests on it.
+xdotool mousemove $((X + 31 + 41)) $((Y + 104 + 60))
+hint_shows() { xdotool search --onlyvisible --name "^Hint$" >/dev/null 2>&1; }
+e2e_wait_until 3 hint_shows || e2e_fail "no hint over the Start button"
+echo "ok - the Start button shows its hint"
 xdotool mousemove $((X + 31 + 41)) $((Y + 104 + 62)) click 1
 in_play() { [ "$(top_row)" -ge 1 ]; }
 e2e_wait_until 3 in_play || e2e_fail "no figure in the glass after Start"
