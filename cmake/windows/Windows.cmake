@@ -142,6 +142,11 @@ quillmere_windows_resources(windows_backend_probe)
 add_executable(bench_tetris_run WIN32 bench/tetris_run_main.cpp)
 target_link_libraries(bench_tetris_run PRIVATE qunits qwindows)
 quillmere_windows_resources(bench_tetris_run)
+# One full-window present timed with the standard clock, as on Linux
+# (cmake/display.cmake).
+add_executable(bench_present_timing WIN32 bench/present_timing.cpp)
+target_link_libraries(bench_present_timing PRIVATE qwindows)
+target_include_directories(bench_present_timing PRIVATE ${CMAKE_SOURCE_DIR})
 
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
