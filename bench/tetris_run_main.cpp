@@ -1,5 +1,6 @@
-// The program as main runs it, with the "Tetris" page shown and a game started
-// at once, for measuring its processor time under a display. The argument is
+// The program as main runs it, on the platform's display backend, with the
+// "Tetris" page shown and a game started at once, for measuring its processor
+// time under a display (bench/tetris_cpu.sh, bench/windows.sh). The argument is
 // the level (1 to 7) the game is held at: above 1 the level and its fall
 // interval are set again after each Reset, and Reset is clicked every 1.5 s so
 // that the glass never fills and the game never ends.
@@ -8,7 +9,6 @@
 #include <cstdlib>
 
 #include "app/AboutUnit.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/vcl/Application.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     }
     CpuUsageUnitStart();
     std::string error;
-    std::unique_ptr<TBackend> backend = CreateSdlBackend(error);
+    std::unique_ptr<TBackend> backend = CreateDisplayBackend(error);
     if (!backend) {
         std::fprintf(stderr, "bench_tetris_run: %s\n", error.c_str());
         return 1;

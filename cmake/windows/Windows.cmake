@@ -137,6 +137,17 @@ target_link_libraries(windows_backend_probe PRIVATE qwindows)
 target_include_directories(windows_backend_probe PRIVATE ${CMAKE_SOURCE_DIR})
 quillmere_windows_resources(windows_backend_probe)
 
+# A game held at a level, as bench/tetris_cpu.sh runs it on Linux (with the
+# version block, so that its window is named as the program's).
+add_executable(bench_tetris_run WIN32 bench/tetris_run_main.cpp)
+target_link_libraries(bench_tetris_run PRIVATE qunits qwindows)
+quillmere_windows_resources(bench_tetris_run)
+# One full-window present timed with the standard clock, as on Linux
+# (cmake/display.cmake).
+add_executable(bench_present_timing WIN32 bench/present_timing.cpp)
+target_link_libraries(bench_present_timing PRIVATE qwindows)
+target_include_directories(bench_present_timing PRIVATE ${CMAKE_SOURCE_DIR})
+
 
 # --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
 # and of the units that run without the parts still to come, and the Windows
