@@ -4,6 +4,7 @@
 // processors' times where the system's block has none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -273,13 +274,25 @@ TEST(SystemPerformanceData, WithoutTheObjectTheProcessorsTimesBuildIt)
     reading = ReadProcessorData(block.data(), block.size(), -1);
     EXPECT_EQ(reading.Values, (std::vector<ULONGLONG>{5 * kSecond, 5 * kSecond + kSecond / 2}));
 
-    // A failed read of the system's block is mended the same way; without the
-    // processors' times there is nothing to show, and the read fails.
-    system.Result = ERROR_MORE_DATA;
-    system.Read("238", result);
+    // A system whose block came without the object once is not asked for it
+    // again; its other values still are.
+    const auto asked238 = [&system] { return std::count(system.Asked.begin(), system.Asked.end(), "238"); };
+    EXPECT_EQ(asked238(), 1);
+    system.Block = {1, 2, 3};
+    EXPECT_EQ(system.Read("Global", result), (Bytes{1, 2, 3}));
+
+    // A failed read of the system's block is mended the same way, and the
+    // system is asked again next time; without the processors' times there is
+    // nothing to show, and the read fails.
+    CraftedPerformance failing;
+    failing.Result = ERROR_MORE_DATA;
+    failing.Times = system.Times;
+    failing.Read("238", result);
     EXPECT_EQ(result, ERROR_SUCCESS);
-    system.Times.clear();
-    system.Read("238", result);
+    failing.Read("238", result);
+    EXPECT_EQ(std::count(failing.Asked.begin(), failing.Asked.end(), "238"), 4) << "two reads of two calls each";
+    failing.Times.clear();
+    failing.Read("238", result);
     EXPECT_EQ(result, ERROR_READ_FAULT);
 }
 

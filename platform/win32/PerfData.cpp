@@ -364,11 +364,19 @@ LONG SystemPerformanceDataSource::QueryValue(const std::string& path, const std:
         return ERROR_FILE_NOT_FOUND;
     DWORD kind = REG_BINARY;
     std::vector<BYTE> block;
-    LONG result = FRead(valueName, kind, block);
-    if (valueName == "238" &&
-        (result != ERROR_SUCCESS || !HasPerformanceObject(block.data(), block.size(), PROCESSOR_OBJECT_TITLE_INDEX))) {
-        kind = REG_BINARY;
+    LONG result = ERROR_SUCCESS;
+    if (valueName == "238" && FLacksProcessor) {
         result = BuildFromTimes(block);
+    } else {
+        result = FRead(valueName, kind, block);
+        if (valueName == "238" && (result != ERROR_SUCCESS ||
+                                   !HasPerformanceObject(block.data(), block.size(), PROCESSOR_OBJECT_TITLE_INDEX))) {
+            // A system whose data came without the object will not grow one:
+            // it is not asked again (Wine's answer takes some 30 ms).
+            FLacksProcessor = result == ERROR_SUCCESS;
+            kind = REG_BINARY;
+            result = BuildFromTimes(block);
+        }
     }
     if (result != ERROR_SUCCESS)
         return result;

@@ -292,4 +292,6 @@ private:
     Times FTimes;
     Clock FClock;
     ProcessorIdleCounters FCounters{10000000};
+    // The system's "238" came without the Processor object: built from the times.
+    bool FLacksProcessor = false;
 };
