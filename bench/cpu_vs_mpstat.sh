@@ -24,11 +24,9 @@ xdotool mousemove $((X + 264)) $((Y + 538)) click 1
 mpstat -P ALL 1 $((SPAN + 3)) >/dev/null &
 MPSTAT=$!
 sleep 1.2
-# Nanoseconds on a processor, summed over every thread of a process.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
-a0=$(cpu_ns "$E2E_APP"); m0=$(cpu_ns "$MPSTAT")
+a0=$(e2e_cpu_ns "$E2E_APP"); m0=$(e2e_cpu_ns "$MPSTAT")
 sleep "$SPAN"
-a1=$(cpu_ns "$E2E_APP"); m1=$(cpu_ns "$MPSTAT")
+a1=$(e2e_cpu_ns "$E2E_APP"); m1=$(e2e_cpu_ns "$MPSTAT")
 wait "$MPSTAT" || true
 awk -v a=$((a1 - a0)) -v m=$((m1 - m0)) -v s="$SPAN" 'BEGIN {
   ours = a / 1e6 / (s * 2); theirs = m / 1e6 / s

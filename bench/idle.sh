@@ -52,9 +52,7 @@ tetris | tetris-game)
   ;;
 esac
 sleep 1
-# Nanoseconds on a processor, summed over every thread of the process.
-cpu_ns() { cat /proc/$E2E_APP/task/*/schedstat | awk '{s += $1} END {print s}'; }
-t0=$(cpu_ns)
+t0=$(e2e_cpu_ns "$E2E_APP")
 sleep "$SECONDS_IDLE"
-t1=$(cpu_ns)
+t1=$(e2e_cpu_ns "$E2E_APP")
 awk -v a="$t0" -v b="$t1" -v s="$SECONDS_IDLE" 'BEGIN {printf "'"$PAGE"' page at '"$DPI"' dpi (scale '"$SCALE"'): %.3f ms of processor time in %d s (%.3f %% of one core)\n", (b - a) / 1e6, s, (b - a) / 1e7 / s}'

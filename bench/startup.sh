@@ -15,20 +15,11 @@ fi
 # The program keeps its settings file beside itself: run a copy in a scratch folder.
 E2E_TMP=$(mktemp -d)
 cp "$BUILD/quillmere" "$E2E_TMP/"
-# Milliseconds from start to the first frame the command reports.
-first_frame_ms() {
-  local start end
-  start=$(date +%s%N)
-  end=$(QUILLMERE_FIRST_FRAME=1 "$@" 2>/dev/null | awk '/^first frame / {print $3; exit}')
-  [ -n "$end" ] || e2e_fail "$1 reported no first frame"
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.2f\n", (b - a) / 1e6}'
-}
 ours=(); bare=()
 for i in $(seq 1 "$RUNS"); do
-  ours+=("$(first_frame_ms "$E2E_TMP/quillmere")")
-  bare+=("$(first_frame_ms "$BUILD/bench_bare_sdl")")
+  ours+=("$(e2e_first_frame_ms "$E2E_TMP/quillmere")")
+  bare+=("$(e2e_first_frame_ms "$BUILD/bench_bare_sdl")")
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-m_ours=$(median "${ours[@]}"); m_bare=$(median "${bare[@]}")
+m_ours=$(e2e_median "${ours[@]}"); m_bare=$(e2e_median "${bare[@]}")
 echo "exec to first presented frame, median of $RUNS alternating runs: quillmere ${m_ours} ms, bare SDL ${m_bare} ms," \
   "ratio $(awk -v a="$m_ours" -v b="$m_bare" 'BEGIN {printf "%.2f", a / b}') (goal at most 1.5)"

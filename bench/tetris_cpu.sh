@@ -10,15 +10,14 @@ SECONDS_RUN=${2:-10}
 e2e_start_display
 E2E_TMP=$(mktemp -d)
 cp "$BUILD/bench_tetris_run" "$E2E_TMP/"
-cpu_ns() { cat /proc/$1/task/*/schedstat | awk '{s += $1} END {print s}'; }
 for level in 1 7; do
   "$E2E_TMP/bench_tetris_run" "$level" &
   E2E_APP=$!
   e2e_wait_window "About:  Quillmere" >/dev/null || e2e_fail "no window appeared"
   sleep 1
-  t0=$(cpu_ns "$E2E_APP")
+  t0=$(e2e_cpu_ns "$E2E_APP")
   sleep "$SECONDS_RUN"
-  t1=$(cpu_ns "$E2E_APP")
+  t1=$(e2e_cpu_ns "$E2E_APP")
   kill "$E2E_APP"
   wait "$E2E_APP" 2>/dev/null || true
   E2E_APP=""

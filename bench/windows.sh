@@ -24,11 +24,8 @@ for f in "$LINUX"/{quillmere,bench_tetris_run,bench_present_timing} \
   "$WINDOWS"/{quillmere,bench_tetris_run,bench_present_timing}.exe; do
   [ -f "$f" ] || e2e_fail "no $f: build the release and windows-release presets first"
 done
-export WINEPREFIX=${WINEPREFIX:-$WINDOWS/wineprefix}
-export WINEDEBUG=-all
-WINE=/usr/lib/wine/wine64
+e2e_wine "$WINDOWS/wineprefix"
 WINESERVER=/usr/lib/wine/wineserver
-[ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX (the windows presets make it)"
 
 e2e_start_display
 e2e_start_openbox
@@ -48,15 +45,6 @@ trap 'exit 143' TERM
 sleep 0.5
 kill -0 "$WINESERVER_PID" 2>/dev/null || e2e_fail "a Wine server already runs for $WINEPREFIX"
 
-# Nanoseconds on a processor, summed over every thread of the processes named.
-cpu_ns() {
-  local p s=0 t
-  for p in "$@"; do
-    t=$(cat /proc/"$p"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}')
-    s=$((s + t))
-  done
-  echo "$s"
-}
 # Wine's other processes of this prefix (services, devices, the desktop): their
 # working folder is inside it, and they started with this run's server or after.
 started() { awk '{print $22}' "/proc/$1/stat" 2>/dev/null; }
@@ -69,18 +57,10 @@ wine_helpers() {
     esac
   done
 }
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 ratio() { awk -v w="$1" -v l="$2" 'BEGIN {if (l > 0) printf "%.2f", w / l; else print "- (Linux 0)"}'; }
 
 # --- 1. Exec to the first presented frame: both print the wall clock there (the
-# Windows program's standard output reaches the shell under Wine, in CRLF lines).
-first_frame_ms() {
-  local start end
-  start=$(date +%s%N)
-  end=$(QUILLMERE_FIRST_FRAME=1 "$@" 2>/dev/null | awk '/^first frame / {sub(/\r$/, "", $3); print $3; exit}')
-  [ -n "$end" ] || e2e_fail "$* reported no first frame"
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.2f\n", (b - a) / 1e6}'
-}
+# Windows program's standard output reaches the shell under Wine).
 # Warm-up, not counted: Wine starts its services and desktop at its first program.
 QUILLMERE_FIRST_FRAME=1 "$WINE" "$WDIR/quillmere.exe" >/dev/null 2>&1
 QUILLMERE_FIRST_FRAME=1 "$LDIR/quillmere" >/dev/null 2>&1
@@ -88,15 +68,15 @@ QUILLMERE_FIRST_FRAME=1 "$LDIR/quillmere" >/dev/null 2>&1
 # bench_present_timing's first present (one present, then it ends).
 lin=(); win=(); bl=(); bw=()
 for i in $(seq 1 "$RUNS"); do
-  lin+=("$(first_frame_ms "$LDIR/quillmere")")
-  win+=("$(first_frame_ms "$WINE" "$WDIR/quillmere.exe")")
-  bl+=("$(first_frame_ms "$LDIR/bench_present_timing" 1)")
-  bw+=("$(first_frame_ms "$WINE" "$WDIR/bench_present_timing.exe" 1)")
+  lin+=("$(e2e_first_frame_ms "$LDIR/quillmere")")
+  win+=("$(e2e_first_frame_ms "$WINE" "$WDIR/quillmere.exe")")
+  bl+=("$(e2e_first_frame_ms "$LDIR/bench_present_timing" 1)")
+  bw+=("$(e2e_first_frame_ms "$WINE" "$WDIR/bench_present_timing.exe" 1)")
 done
-ml=$(median "${lin[@]}"); mw=$(median "${win[@]}")
+ml=$(e2e_median "${lin[@]}"); mw=$(e2e_median "${win[@]}")
 echo "1. exec to first presented frame, median of $RUNS alternating runs: Linux ${ml} ms, Wine ${mw} ms," \
   "ratio Wine/Linux $(ratio "$mw" "$ml")"
-ml=$(median "${bl[@]}"); mw=$(median "${bw[@]}")
+ml=$(e2e_median "${bl[@]}"); mw=$(e2e_median "${bw[@]}")
 echo "   the floor, a bare 430x568 window through the same backend: Linux ${ml} ms, Wine ${mw} ms," \
   "ratio Wine/Linux $(ratio "$mw" "$ml")"
 
@@ -104,8 +84,7 @@ echo "   the floor, a bare 430x568 window through the same backend: Linux ${ml} 
 start_window() {
   "$@" >/dev/null 2>&1 &
   E2E_APP=$!
-  WIN=$(e2e_wait_until 20 e2e_wait_window "About:  Quillmere") || e2e_fail "no window from $*"
-  WIN=$(xdotool search --name "^About:  Quillmere" | head -n 1)
+  WIN=$(e2e_wait_window "About:  Quillmere" 30) || e2e_fail "no window from $*"
   e2e_window_place "$WIN" || e2e_fail "the window of $* went"
 }
 stop_window() {
@@ -124,9 +103,9 @@ measure() {
   $action
   sleep 1
   helpers=$(wine_helpers)
-  a0=$(cpu_ns "$E2E_APP"); s0=$(cpu_ns "$WINESERVER_PID"); h0=$(cpu_ns $helpers)
+  a0=$(e2e_cpu_ns "$E2E_APP"); s0=$(e2e_cpu_ns "$WINESERVER_PID"); h0=$(e2e_cpu_ns $helpers)
   sleep "$SPAN"
-  a1=$(cpu_ns "$E2E_APP"); s1=$(cpu_ns "$WINESERVER_PID"); h1=$(cpu_ns $helpers)
+  a1=$(e2e_cpu_ns "$E2E_APP"); s1=$(e2e_cpu_ns "$WINESERVER_PID"); h1=$(e2e_cpu_ns $helpers)
   stop_window
   OURS=$(awk -v a="$a0" -v b="$a1" 'BEGIN {printf "%.3f", (b - a) / 1e6}')
   SERVER=$(awk -v a="$s0" -v b="$s1" 'BEGIN {printf "%.3f", (b - a) / 1e6}')
@@ -164,7 +143,7 @@ for i in 1 2 3; do
   win+=("$(present_us "$WINE" "$WDIR/bench_present_timing.exe")")
 done
 [ -n "${lin[0]}" ] && [ -n "${win[0]}" ] || e2e_fail "bench_present_timing printed no figure"
-ml=$(median "${lin[@]}"); mw=$(median "${win[@]}")
+ml=$(e2e_median "${lin[@]}"); mw=$(e2e_median "${win[@]}")
 echo "4. one full 430x568 window present (new pixels each), median of 3 alternating rounds of 2000:" \
   "Linux $ml us (SDL), Wine $mw us (Win32), ratio Wine/Linux $(ratio "$mw" "$ml")"
 

@@ -62,10 +62,11 @@ e2e_start_openbox() {
 }
 e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
-# Waits for a window of the process whose title starts with $1; prints its id.
+# Waits up to $2 seconds (10 unless given) for a shown window whose title
+# starts with $1; prints its id.
 e2e_wait_window() {
   local i id
-  for i in $(seq 1 100); do
+  for i in $(seq 1 $((${2:-10} * 10))); do
     id=$(xdotool search --name "^$1" 2>/dev/null | head -n 1)
     if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
       echo "$id"
@@ -224,4 +225,87 @@ e2e_start_app() {
   "$E2E_TMP/quillmere" &
   E2E_APP=$!
   WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+}
+
+# Processor time in nanoseconds of the processes $@, summed over every thread
+# of each (the first field of schedstat); a process that is gone counts 0.
+e2e_cpu_ns() {
+  local p t s=0
+  for p in "$@"; do
+    t=$(cat /proc/"$p"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}')
+    s=$((s + t))
+  done
+  echo "$s"
+}
+
+# The median of the numbers $@.
+e2e_median() {
+  printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'
+}
+
+# Milliseconds from the start of command $@ to the first frame it presents,
+# which it reports with QUILLMERE_FIRST_FRAME set ("first frame <ns since the
+# epoch>", in CR LF lines from a Windows program), then ends.
+e2e_first_frame_ms() {
+  local start end
+  start=$(date +%s%N)
+  end=$(QUILLMERE_FIRST_FRAME=1 "$@" 2>/dev/null | awk '/^first frame / {sub(/\r$/, "", $3); print $3; exit}')
+  [ -n "$end" ] || e2e_fail "$* reported no first frame"
+  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.2f\n", (b - a) / 1e6}'
+}
+
+# Fails unless window $1 asks for no decorations and the window manager
+# framed it with none.
+e2e_expect_undecorated() {
+  local extents
+  xprop -id "$1" _MOTIF_WM_HINTS | grep -q "= 0x[0-9a-f]*, 0x[0-9a-f]*, 0x0" ||
+    e2e_fail "the window asks for decorations: $(xprop -id "$1" _MOTIF_WM_HINTS)"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)
+  case $extents in *"= 0, 0, 0, 0"* | *"not found"*) ;; *) e2e_fail "the window manager framed the window: $extents" ;; esac
+}
+
+# Succeeds when window $2 is above window $1 in the window manager's stacking
+# of its clients.
+e2e_stacked_above() {
+  local list lower upper
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r w; do echo $((w)); done)
+  lower=$(grep -nx "$1" <<<"$list" | cut -d: -f1)
+  upper=$(grep -nx "$2" <<<"$list" | cut -d: -f1)
+  [ -n "$lower" ] && [ -n "$upper" ] && [ "$upper" -gt "$lower" ]
+}
+
+# The cells, as "row,column", of the n x n ($1) slide board of the window at
+# X, Y that show the board's grey, not a tile: the board is at 95, 148.
+e2e_slide_gaps() {
+  local n=$1 t=$((240 / $1)) r c p out=""
+  for r in $(seq 0 $((n - 1))); do
+    for c in $(seq 0 $((n - 1))); do
+      p=$(e2e_pixel $((X + 95 + c * t + 6)) $((Y + 148 + r * t + 6)))
+      [ "${p^^}" = 808080 ] && out="$out $r,$c"
+    done
+  done
+  echo "${out# }"
+}
+
+# The quickest game over once a figure falls on the Tetris page: a pause in
+# which each Space drops the figure again for 5 points (keys act while it is
+# paused) until the score is past level 7's, then play on: at 10 ms a row the
+# glass fills in seconds. Sets BOX to the "Information" box that says so, or
+# fails after 30 s.
+e2e_game_over() {
+  xdotool key alt+p
+  xdotool key --repeat 2500 --delay 1 space
+  xdotool key alt+p
+  # The down picture: the Slide page shows while the game runs on.
+  e2e_press down
+  BOX=$(e2e_wait_window "Information$" 30) || e2e_fail "no game-over box within 30 s"
+}
+
+# Wine for the Windows build: WINEPREFIX ($1 unless set; the windows presets
+# make it), Wine's own messages off, and WINE, the 64-bit loader.
+e2e_wine() {
+  export WINEPREFIX=${WINEPREFIX:-$1}
+  export WINEDEBUG=-all
+  WINE=/usr/lib/wine/wine64
+  [ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX (the windows presets make it)"
 }

@@ -16,38 +16,16 @@ e2e_start_openbox
 e2e_start_app "$BIN"
 e2e_window_place
 
-# The quickest game over: Start, and once the first figure falls, a pause in
-# which each Space drops it again for 5 points (keys act while it is paused)
-# until the score is past level 7's; at 10 ms a row the glass fills in seconds.
+# Start, and once the first figure falls, the quickest game over.
 e2e_go_to_page 6
 xdotool key alt+s
 sleep 0.8
-xdotool key alt+p
-xdotool key --repeat 2500 --delay 1 space
-xdotool key alt+p
-# The down picture: the Slide page shows while the game runs on.
-e2e_press down
-
-box=""
-for i in $(seq 1 300); do
-  box=$(xdotool search --pid "$E2E_APP" --onlyvisible --name "^Information$" 2>/dev/null | grep -vx "$WIN" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || e2e_fail "no game-over box within 30 s"
+e2e_game_over
+box=$BOX
 sleep 0.3
 echo "ok - the game over behind the Slide page shows its box"
 
 active() { xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n 1; }
-# Client windows from the bottom up; the box's place must be after the about window's.
-box_above() {
-  local list
-  list=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r w; do echo $((w)); done)
-  local wi bi
-  wi=$(grep -nx "$WIN" <<<"$list" | cut -d: -f1)
-  bi=$(grep -nx "$box" <<<"$list" | cut -d: -f1)
-  [ -n "$wi" ] && [ -n "$bi" ] && [ "$bi" -gt "$wi" ]
-}
 
 [ "$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$WIN")" ] ||
   e2e_fail "the box is not transient for the about window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
@@ -68,7 +46,7 @@ shown=$(e2e_region_sum "$bw" "$bh" "$bx" "$by")
 for how in "wmctrl -i -a $WIN" "xdotool mousemove $((ax + 60)) $((ay + 470)) click 1"; do
   $how
   sleep 0.5
-  box_above || e2e_fail "after '$how' the about window is above the box: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  e2e_stacked_above "$WIN" "$box" || e2e_fail "after '$how' the about window is above the box: $(xprop -root _NET_CLIENT_LIST_STACKING)"
   [ "$(e2e_region_sum "$bw" "$bh" "$bx" "$by")" = "$shown" ] || {
     e2e_grab "$aw" "$ah" "$ax" "$ay" "${TMPDIR:-/tmp}/modal-box-hidden.png"
     e2e_fail "after '$how' the screen does not show the box (${TMPDIR:-/tmp}/modal-box-hidden.png)"

@@ -13,17 +13,7 @@ INI="$E2E_TMP/quillmere.ini"
 
 # The slide window sits at 84, 95 of the about window: its board at 95, 148,
 # the Start, Options and counter pictures at 96, 176 and 256 on row 107.
-# The cells of an n x n board that show the board's grey, not a tile.
-gaps() {
-  local n=$1 t=$((240 / $1)) r c p out=""
-  for r in $(seq 0 $((n - 1))); do
-    for c in $(seq 0 $((n - 1))); do
-      p=$(e2e_pixel $((X + 95 + c * t + 6)) $((Y + 148 + r * t + 6)))
-      [ "${p^^}" = 808080 ] && out="$out $r,$c"
-    done
-  done
-  echo "${out# }"
-}
+gaps() { e2e_slide_gaps "$1"; }
 counter_sum() { e2e_region_sum 79 30 $((X + 256)) $((Y + 107)); }
 # The board of the Slide page is dealt half a second after the start: waits for
 # an n x n board with one gap.

@@ -12,10 +12,8 @@ cd "$(dirname "$0")/../../.."
 
 EXE=$(readlink -f "${1:-build/windows/quillmere.exe}")
 [ -f "$EXE" ] || e2e_fail "no $EXE: build the windows preset first"
-PREFIX=$(readlink -f "${WINEPREFIX:-build/windows/wineprefix}")
-[ -f "$PREFIX/system.reg" ] || e2e_fail "no Wine prefix at $PREFIX"
-export WINEDEBUG=-all
-WINE=/usr/lib/wine/wine64
+e2e_wine "$PWD/build/windows/wineprefix"
+PREFIX=$(readlink -f "$WINEPREFIX")
 
 E2E_SCREEN=2560x1600 e2e_start_display
 e2e_start_openbox
@@ -41,8 +39,7 @@ WINEPREFIX=$DENSE wineserver -w
 start_exe() {
   (cd "$E2E_TMP" && WINEPREFIX=$1 exec "$WINE" "$E2E_TMP/quillmere.exe") >/dev/null 2>&1 &
   E2E_APP=$!
-  e2e_wait_until 20 e2e_wait_window "About:  Quillmere" >/dev/null || e2e_fail "no window with the prefix $1"
-  WIN=$(xdotool search --name "^About:  Quillmere" | head -n 1)
+  WIN=$(e2e_wait_window "About:  Quillmere" 30) || e2e_fail "no window with the prefix $1"
   e2e_window_place
   e2e_wait_settled "$W" "$H" "$X" "$Y"
 }

@@ -17,10 +17,7 @@ EXE=$(readlink -f "${1:-build/windows/quillmere.exe}")
 LINUX=$(readlink -f "${2:-build/default/quillmere}")
 [ -f "$EXE" ] || e2e_fail "no $EXE: build the windows preset first"
 [ -x "$LINUX" ] || e2e_fail "no Linux build at $LINUX"
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows/wineprefix}
-export WINEDEBUG=-all
-[ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX"
-WINE=/usr/lib/wine/wine64
+e2e_wine "$PWD/build/windows/wineprefix"
 for tool in openbox wmctrl tesseract; do
   command -v $tool >/dev/null || e2e_fail "$tool is not installed (scripts/install-deps.sh)"
 done
@@ -174,18 +171,12 @@ E2E_TMP=$(mktemp -d)
 cp "$EXE" "$E2E_TMP/quillmere.exe"
 (cd "$E2E_TMP" && exec "$WINE" "$E2E_TMP/quillmere.exe") >/dev/null 2>&1 &
 E2E_APP=$!
-WIN=$(e2e_wait_until 20 e2e_wait_window "About:  Quillmere") || e2e_fail "quillmere.exe's window did not map"
-WIN=$(xdotool search --name "^About:  Quillmere" | head -n 1)
-PID=$(pgrep -n -f 'quillmere\.exe')
-[ -n "$PID" ] || e2e_fail "no quillmere.exe process"
+WIN=$(e2e_wait_window "About:  Quillmere" 30) || e2e_fail "quillmere.exe's window did not map"
 e2e_window_place
 # Centred on the 1920 x 1080 screen.
 [ "$W x $H at $X, $Y" = "430 x 568 at 745, 256" ] || e2e_fail "the window is $W x $H at $X, $Y"
 echo "ok - the window is 430 x 568 at 745, 256, centred"
-xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "= 0x[0-9a-f]*, 0x[0-9a-f]*, 0x0" ||
-  e2e_fail "the window asks for decorations: $(xprop -id "$WIN" _MOTIF_WM_HINTS)"
-extents=$(xprop -id "$WIN" _NET_FRAME_EXTENTS 2>/dev/null)
-case $extents in *"= 0, 0, 0, 0"*|*"not found"*) ;; *) e2e_fail "openbox framed the window: $extents" ;; esac
+e2e_expect_undecorated "$WIN"
 xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not above: $(xprop -id "$WIN" _NET_WM_STATE)"
 e2e_wait_settled 430 568 "$X" "$Y"
 front=$(e2e_region_sum 430 568 "$X" "$Y")
@@ -289,16 +280,7 @@ esac
 echo "ok - the CPU page's figures change at each sample, and a busy processor shows"
 
 # --- A slide move: the tile beside the gap goes there, and the counter counts.
-gaps() {
-  local r c p out=""
-  for r in 0 1 2; do
-    for c in 0 1 2; do
-      p=$(e2e_pixel $((X + 95 + c * 80 + 6)) $((Y + 148 + r * 80 + 6)))
-      [ "${p^^}" = 808080 ] && out="$out $r,$c"
-    done
-  done
-  echo "${out# }"
-}
+gaps() { e2e_slide_gaps 3; }
 e2e_go_to_page 5
 gap=$(gaps)
 [ "$(wc -w <<<"$gap")" -eq 1 ] || e2e_fail "expected one gap on the slide board, got '$gap'"
@@ -366,38 +348,20 @@ fallen() { [ "$(top_row)" -ge $((first + 2)) ]; }
 e2e_wait_until 4 fallen || e2e_fail "the figure stayed at row $(top_row), from row $first"
 echo "ok - Start brings a figure into play at row $first, and it falls to row $(top_row)"
 
-# The quickest game over: pause, and each Space drops the figure again for 5
-# points (keys act while paused) until the score is past level 7's; at 10 ms a
-# row the glass fills in seconds. The Slide page shows meanwhile.
-xdotool key alt+p
-xdotool key --repeat 2500 --delay 1 space
-xdotool key alt+p
-e2e_press down
-box=""
-for i in $(seq 1 300); do
-  box=$(xdotool search --onlyvisible --name "^Information$" 2>/dev/null | grep -vx "$WIN" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || e2e_fail "no game-over box within 30 s"
+# The quickest game over, behind the Slide page.
+e2e_game_over
+box=$BOX
 sleep 0.5
 [ "$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$WIN")" ] ||
   e2e_fail "the box does not belong to the about window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
 echo "ok - the game over behind the Slide page shows its box, owned by the about window"
-box_above() {
-  local list wi bi
-  list=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r w; do echo $((w)); done)
-  wi=$(grep -nx "$WIN" <<<"$list" | cut -d: -f1)
-  bi=$(grep -nx "$box" <<<"$list" | cut -d: -f1)
-  [ -n "$wi" ] && [ -n "$bi" ] && [ "$bi" -gt "$wi" ]
-}
 read -r bx by bw bh <<<"$(e2e_geometry "$box")"
 shown=$(e2e_region_sum "$bw" "$bh" "$bx" "$by")
 e2e_grab 430 568 "$X" "$Y" "$OUT/wine/game-over-box.png"
 for how in "wmctrl -i -a $WIN" "xdotool mousemove $((X + 60)) $((Y + 470)) click 1"; do
   $how
   sleep 0.5
-  box_above || e2e_fail "after '$how' the about window is above the box: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  e2e_stacked_above "$WIN" "$box" || e2e_fail "after '$how' the about window is above the box: $(xprop -root _NET_CLIENT_LIST_STACKING)"
   [ "$(e2e_region_sum "$bw" "$bh" "$bx" "$by")" = "$shown" ] || {
     e2e_grab 430 568 "$X" "$Y" "$OUT/wine/box-hidden.png"
     e2e_fail "after '$how' the screen does not show the box ($OUT/wine/box-hidden.png)"
@@ -412,10 +376,10 @@ echo "ok - Enter closes the box"
 # --- Idle on the welcome page: no processor time in 10 s.
 e2e_go_to_page 0
 sleep 1
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-t0=$(cpu_ns "$PID")
+# The exe's process is the one started: Wine's loader execs into it.
+t0=$(e2e_cpu_ns "$E2E_APP")
 sleep 10
-t1=$(cpu_ns "$PID")
+t1=$(e2e_cpu_ns "$E2E_APP")
 idle=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f", (b - a) / 1e6}')
 [ "$t1" = "$t0" ] || e2e_fail "idle on the welcome page for 10 s cost $idle ms of processor time"
 echo "ok - idle on the welcome page for 10 s costs $idle ms of processor time"

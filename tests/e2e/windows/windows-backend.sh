@@ -13,10 +13,7 @@ cd "$(dirname "$0")/../../.."
 
 PROBE=${1:-build/windows/windows_backend_probe.exe}
 [ -f "$PROBE" ] || e2e_fail "no $PROBE: build the windows preset first"
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows/wineprefix}
-export WINEDEBUG=-all
-[ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX"
-WINE=/usr/lib/wine/wine64
+e2e_wine "$PWD/build/windows/wineprefix"
 SHOT=${E2E_SHOT:-build/windows/windows-backend.png}
 
 e2e_start_display
@@ -29,18 +26,14 @@ trap 'kill $OTHER $E2E_WM 2>/dev/null; e2e_cleanup' EXIT
 
 "$WINE" "$PROBE" >/dev/null 2>&1 &
 E2E_APP=$!
-WIN=$(e2e_wait_until 20 e2e_wait_window "Backend probe") || e2e_fail "the probe's window did not map"
-WIN=$(xdotool search --name "^Backend probe" | head -n 1)
+WIN=$(e2e_wait_window "Backend probe" 30) || e2e_fail "the probe's window did not map"
 MAPPED=$(date +%s%N)
 
 # --- Placement, decorations, stacking.
 e2e_window_place "$WIN"
 [ "$X $Y $W $H" = "120 90 320 220" ] || e2e_fail "window at $X $Y $W x $H, not 120 90 320 x 220"
 echo "ok - the window maps at its bounds (120, 90, 320 x 220)"
-xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "= 0x[0-9a-f]*, 0x[0-9a-f]*, 0x0" ||
-  e2e_fail "the window asks for decorations: $(xprop -id "$WIN" _MOTIF_WM_HINTS)"
-extents=$(xprop -id "$WIN" _NET_FRAME_EXTENTS 2>/dev/null)
-case $extents in *"= 0, 0, 0, 0"*|*"not found"*) ;; *) e2e_fail "openbox framed the window: $extents" ;; esac
+e2e_expect_undecorated "$WIN"
 echo "ok - no decorations"
 xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not above: $(xprop -id "$WIN" _NET_WM_STATE)"
 LOGO=$(xdotool search --pid $OTHER 2>/dev/null | head -n 1)
@@ -71,8 +64,7 @@ e2e_grab 1024 768 0 0 "$SHOT"
 
 # --- The system's message box, with the timers going on.
 xdotool mousemove 420 100 click 3
-BOX=$(e2e_wait_until 10 e2e_wait_window "Probe box") || e2e_fail "no message box"
-BOX=$(xdotool search --name "^Probe box" | head -n 1)
+BOX=$(e2e_wait_window "Probe box" 10) || e2e_fail "no message box"
 xprop -id "$BOX" WM_TRANSIENT_FOR | grep -qi "window id" || e2e_fail "the box belongs to no window"
 seen=""
 for i in $(seq 1 12); do

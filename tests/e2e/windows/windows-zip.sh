@@ -14,10 +14,7 @@ cd "$(dirname "$0")/../../.."
 
 ZIP=$(realpath -e "${1:-build/windows-release/quillmere-windows-x86_64.zip}" 2>/dev/null) ||
   e2e_fail "no zip: run scripts/windows-zip.sh first"
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows-release/wineprefix}
-export WINEDEBUG=-all
-[ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX"
-WINE=/usr/lib/wine/wine64
+e2e_wine "$PWD/build/windows-release/wineprefix"
 SHOT=${E2E_SHOT:-build/windows-release/windows-zip-failure.png}
 
 # --- What the zip holds.
@@ -39,8 +36,7 @@ e2e_start_display
 e2e_start_openbox
 (cd "$DIR" && exec "$WINE" ./quillmere.exe >/dev/null 2>&1) &
 E2E_APP=$!
-WIN=$(e2e_wait_until 30 e2e_wait_window "About:  Quillmere") || e2e_fail "the program's window did not map"
-WIN=$(xdotool search --name "^About:  Quillmere" | head -n 1)
+WIN=$(e2e_wait_window "About:  Quillmere" 30) || e2e_fail "the program's window did not map"
 e2e_window_place "$WIN"
 [ "$X $Y $W $H" = "745 256 430 568" ] || e2e_fail "window at $X $Y $W x $H, not 745 256 430 x 568"
 echo "ok - quillmere.exe from the zip maps its window, centred"
@@ -57,9 +53,7 @@ LC_ALL=C sed 's/object AboutWindow: TAboutWindow/object AboutWindow: TAboutWindo
 cmp -s "$DIR/quillmere.exe" "$BROKEN/quillmere.exe" && e2e_fail "found no form description to break"
 (cd "$BROKEN" && exec "$WINE" ./quillmere.exe >/dev/null 2>"$BROKEN/err") &
 E2E_APP=$!
-BOX=$(e2e_wait_until 30 e2e_wait_window "Quillmere") || e2e_fail "no message box for the failure"
-BOX=$(xdotool search --name "^Quillmere$" | head -n 1)
-[ -n "$BOX" ] || e2e_fail "the window that mapped is not the box"
+BOX=$(e2e_wait_window 'Quillmere$' 30) || e2e_fail "no message box for the failure"
 e2e_window_place "$BOX"
 e2e_grab "$((W + 40))" "$((H + 40))" "$((X - 20))" "$((Y - 20))" "$SHOT"
 xdotool windowactivate --sync "$BOX" key Return 2>/dev/null
