@@ -106,15 +106,7 @@ target_include_directories(qwindows PUBLIC ${CMAKE_BINARY_DIR}/layers/windows)
 target_link_libraries(qwindows PUBLIC qvcl user32 gdi32 winmm)
 
 # --- The program's own units, unchanged.
-set(UNIT_GLOBS)
-foreach(folder ${UNIT_FOLDERS})
-  list(APPEND UNIT_GLOBS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-endforeach()
-file(GLOB UNIT_SOURCES CONFIGURE_DEPENDS ${UNIT_GLOBS})
-list(REMOVE_ITEM UNIT_SOURCES ${CMAKE_SOURCE_DIR}/app/Main.cpp)
-add_library(qunits STATIC ${UNIT_SOURCES})
-target_include_directories(qunits PUBLIC ${CMAKE_BINARY_DIR}/layers/units)
-target_link_libraries(qunits PUBLIC qvcl)
+quillmere_units_library()
 
 # --- The program: its units on the class library, shown through the Windows
 # backend, a GUI program (no console) with the program's icon as the
