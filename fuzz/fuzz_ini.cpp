@@ -1,10 +1,6 @@
 // Fuzzes the ini text engine: reads of every kind on arbitrary bytes, then one
 // edit, checking what must hold whatever the bytes were. No files: the engine
-// is pure text.
-//
-// Input: byte 0 picks the edit (set a value, delete a key, delete a section),
-// bytes 1 and 2 give the lengths of the section and key names that follow, and
-// the rest is the text.
+// is pure text. The input is read as IniFuzzInput.h tells.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +12,8 @@
 #include "platform/win32/CodePage.h"
 #include "platform/win32/IniText.h"
 
+#include "IniFuzzInput.h"
+
 namespace {
 
 void Check(bool holds)
@@ -23,9 +21,6 @@ void Check(bool holds)
     if (!holds)
         abort();
 }
-
-// A name as the profile calls hand it to the engine: a C string, trimmed.
-std::string_view AsName(std::string_view s) { return IniText::TrimBlanks(s.substr(0, s.find('\0'))); }
 
 bool IsPartOf(std::string_view part, std::string_view text)
 {
@@ -57,17 +52,11 @@ std::vector<Pair> SomeValues(std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 3)
+    IniFuzzInput in;
+    if (!ReadIniFuzzInput(data, size, in))
         return 0;
-    const int operation = data[0] % 3;
-    std::size_t sectionLength = data[1] % 16, keyLength = data[2] % 16;
-    if (size < 3 + sectionLength + keyLength)
-        return 0;
-    const char* bytes = reinterpret_cast<const char*>(data);
-    const std::string sectionBytes(bytes + 3, sectionLength);
-    const std::string keyBytes(bytes + 3 + sectionLength, keyLength);
-    const std::string text(bytes + 3 + sectionLength + keyLength, size - 3 - sectionLength - keyLength);
-    const std::string_view section = AsName(sectionBytes), key = AsName(keyBytes);
+    const std::string& text = in.Text;
+    const std::string_view section = AsName(in.Section), key = AsName(in.Key);
 
     // Reads: what they find are pieces of the text, and a value found is the
     // value of a key listed.
@@ -87,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!IniText::ValidSectionName(section) || !IniText::ValidKeyName(key))
         return 0;
     std::optional<std::string> edited;
-    if (operation == 0) {
+    if (in.Edit == IniEdit::SetValue) {
         edited = IniText::SetValue(text, section, key, "v42");
         Check(edited.has_value());
         Check(IniText::FindValue(*edited, section, key) == std::optional<std::string_view>("v42"));
         Check(IniText::SetValue(*edited, section, key, "v42") == edited); // a second set changes nothing
-    } else if (operation == 1) {
+    } else if (in.Edit == IniEdit::DeleteKey) {
         edited = IniText::DeleteKey(text, section, key);
         Check(edited.has_value() == found.has_value()); // nothing to delete, nothing changed
     } else {
@@ -108,25 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The edit leaves every other value alone. A deleted key or section may
     // uncover a later one of the same name, so those are not compared.
     for (const Pair& p : before) {
-        if (EqualsIgnoringCase(p.Section, section) && (operation == 2 || EqualsIgnoringCase(p.Key, key)))
+        const bool gone = in.Edit == IniEdit::DeleteSection || EqualsIgnoringCase(p.Key, key);
+        if (gone && EqualsIgnoringCase(p.Section, section))
             continue;
         const std::optional<std::string_view> now = IniText::FindValue(*edited, p.Section, p.Key);
         Check(now.has_value() && *now == p.Value);
     }
 
-    // The edit changed one stretch of the text: a set removes no line break (it
-    // replaces a value or adds lines), a delete only removes bytes.
-    const std::string& after = *edited;
-    std::size_t limit = std::min(after.size(), text.size());
-    std::size_t prefix = 0, suffix = 0;
-    while (prefix < limit && after[prefix] == text[prefix])
-        ++prefix;
-    while (suffix < limit - prefix && after[after.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-        ++suffix;
-    std::string removed = text.substr(prefix, text.size() - suffix - prefix);
-    if (operation == 0)
-        Check(removed.find('\n') == std::string::npos);
-    else
-        Check(prefix + suffix == after.size());
+    Check(ChangedOneStretch(text, *edited, in.Edit));
     return 0;
 }

@@ -9,15 +9,17 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/win32/DurableFileShared.h"
 
 // Index:
 // [SECTION] Reading a whole file
@@ -28,46 +30,31 @@
 
 namespace {
 
-// A file larger than this is treated as unreadable rather than loaded.
-constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
+using ReadResult = DurableFile::ReadResult;
+using durable::Clock;
 
 // ---------------------------------------------------------------------------------
 // [SECTION] Reading a whole file
 // ---------------------------------------------------------------------------------
 
-using ReadResult = DurableFile::ReadResult;
-
 // Reads the whole regular file open at fd.
 ReadResult ReadOpenFile(int fd, std::string& text, struct stat& st)
 {
     text.clear();
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxFileSize)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return ReadResult::Failed;
-    // The size is a hint only: the file may grow or shrink while it is read.
-    ReadResult result = ReadResult::Read;
-    std::size_t used = 0;
-    text.resize(static_cast<std::size_t>(st.st_size) + 1);
-    for (;;) {
-        if (used == text.size()) {
-            if (text.size() > kMaxFileSize) {
-                result = ReadResult::Failed;
-                break;
-            }
-            text.resize(text.size() * 2);
-        }
-        ssize_t n = read(fd, text.data() + used, text.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            result = ReadResult::Failed;
-            break;
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    text.resize(result == ReadResult::Read ? used : 0);
-    return result;
+    return durable::ReadToEnd(static_cast<std::uint64_t>(st.st_size), text,
+                              [fd](char* at, std::size_t room, std::size_t& got) {
+                                  for (;;) {
+                                      const ssize_t n = read(fd, at, room);
+                                      if (n >= 0) {
+                                          got = static_cast<std::size_t>(n);
+                                          return true;
+                                      }
+                                      if (errno != EINTR)
+                                          return false;
+                                  }
+                              });
 }
 
 // Opens a file for reading without blocking (a FIFO or a device at the path is
@@ -135,31 +122,6 @@ bool ResolveLinks(std::string path, std::string& resolved)
 // ---------------------------------------------------------------------------------
 // [SECTION] The locks
 // ---------------------------------------------------------------------------------
-
-// How long a writer waits for its locks before it writes without them. Whoever can
-// read the folder or the file can take the same locks and keep them; a write runs
-// on the GUI thread and must not wait for them without end.
-constexpr std::chrono::milliseconds kLockWait{200};
-
-using Clock = std::chrono::steady_clock;
-
-// After a wait ran out, the writes of the next moments try the locks once and
-// wait no more: a close writes several settings one after another, and each
-// waiting its full time would stop the window for all of them together. A lock
-// taken ends this at once.
-constexpr std::chrono::milliseconds kHeldMemory{2000};
-std::atomic<Clock::rep> g_LockHeldUntil{0};
-
-Clock::time_point LockDeadline()
-{
-    const Clock::time_point now = Clock::now();
-    return now.time_since_epoch().count() < g_LockHeldUntil.load() ? now : now + kLockWait;
-}
-
-void NoteLockWait(bool ranOut)
-{
-    g_LockHeldUntil.store(ranOut ? (Clock::now() + kHeldMemory).time_since_epoch().count() : 0);
-}
 
 void WakeUp(int) {}
 
@@ -243,10 +205,10 @@ public:
             m_FolderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_FolderFd < 0)
             return;
-        const Clock::time_point deadline = LockDeadline();
+        const Clock::time_point deadline = durable::LockDeadline();
         bool ranOut = m_FolderReadable && !LockUntil(m_FolderFd, deadline);
         TakeFileLock(name, deadline, ranOut);
-        NoteLockWait(ranOut);
+        durable::NoteLockWait(ranOut);
     }
     ~WriteLock()
     {

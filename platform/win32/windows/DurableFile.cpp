@@ -1,6 +1,5 @@
 #include "platform/win32/DurableFile.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/DurableFileShared.h"
 #include "platform/win32/windows/SystemBridge.h"
 
 // Index:
@@ -21,11 +21,8 @@
 
 namespace {
 
-// A file larger than this is treated as unreadable rather than loaded.
-constexpr std::uint64_t kMaxFileSize = std::uint64_t{64} << 20;
-
 using ReadResult = DurableFile::ReadResult;
-using Clock = std::chrono::steady_clock;
+using durable::Clock;
 
 // ---------------------------------------------------------------------------------
 // [SECTION] Reading a whole file
@@ -36,32 +33,15 @@ using Clock = std::chrono::steady_clock;
 ReadResult ReadOpenFile(void* file, std::string& text, Bridge::FileFacts& facts)
 {
     text.clear();
-    if (!Bridge::DescribeFile(file, facts) || !facts.Disk || (facts.Attributes & Bridge::AttributeDirectory) ||
-        facts.Size > kMaxFileSize)
+    if (!Bridge::DescribeFile(file, facts) || !facts.Disk || (facts.Attributes & Bridge::AttributeDirectory))
         return ReadResult::Failed;
-    // The size is a hint only: the file may grow or shrink while it is read.
-    ReadResult result = ReadResult::Read;
-    std::size_t used = 0;
-    text.resize(static_cast<std::size_t>(facts.Size) + 1);
-    for (;;) {
-        if (used == text.size()) {
-            if (text.size() > kMaxFileSize) {
-                result = ReadResult::Failed;
-                break;
-            }
-            text.resize(text.size() * 2);
-        }
-        std::uint32_t got = 0;
-        if (!Bridge::ReadSome(file, text.data() + used, static_cast<std::uint32_t>(text.size() - used), got)) {
-            result = ReadResult::Failed;
-            break;
-        }
-        if (got == 0)
-            break;
-        used += got;
-    }
-    text.resize(result == ReadResult::Read ? used : 0);
-    return result;
+    return durable::ReadToEnd(facts.Size, text, [file](char* at, std::size_t room, std::size_t& got) {
+        std::uint32_t n = 0;
+        if (!Bridge::ReadSome(file, at, static_cast<std::uint32_t>(room), n))
+            return false;
+        got = n;
+        return true;
+    });
 }
 
 // Opens and reads the file at the path: Missing when there is none (nor its
@@ -130,29 +110,6 @@ bool ResolveLinks(const std::u16string& path, std::u16string& resolved)
 // [SECTION] The lock
 // ---------------------------------------------------------------------------------
 
-// How long a writer waits for the lock before it writes without it. Whoever can
-// write the folder can take the same lock and keep it; a write runs on the GUI
-// thread and must not wait for it without end.
-constexpr std::chrono::milliseconds kLockWait{200};
-
-// After a wait ran out, the writes of the next moments try the lock once and
-// wait no more: a close writes several settings one after another, and each
-// waiting its full time would stop the window for all of them together. A lock
-// taken ends this at once.
-constexpr std::chrono::milliseconds kHeldMemory{2000};
-std::atomic<Clock::rep> g_LockHeldUntil{0};
-
-Clock::time_point LockDeadline()
-{
-    const Clock::time_point now = Clock::now();
-    return now.time_since_epoch().count() < g_LockHeldUntil.load() ? now : now + kLockWait;
-}
-
-void NoteLockWait(bool ranOut)
-{
-    g_LockHeldUntil.store(ranOut ? (Clock::now() + kHeldMemory).time_since_epoch().count() : 0);
-}
-
 // The lock's two bytes: the gate, held only while its holder waits for the lock,
 // and the lock itself.
 constexpr std::uint64_t kGateByte = 0;
@@ -193,7 +150,7 @@ class WriteLock {
 public:
     explicit WriteLock(const std::u16string& lockPath)
     {
-        const Clock::time_point deadline = LockDeadline();
+        const Clock::time_point deadline = durable::LockDeadline();
         // Between its last handle's close and its deletion the lock file cannot
         // be opened; the one made next can.
         Bridge::FileError error{};
@@ -212,7 +169,8 @@ public:
                 Bridge::UnlockByte(m_File, kGateByte);
         }
         // A folder that cannot be written is no wait that ran out.
-        NoteLockWait(!locked && error != Bridge::FileError::AccessDenied && error != Bridge::FileError::NotFound);
+        const bool unwritable = error == Bridge::FileError::AccessDenied || error == Bridge::FileError::NotFound;
+        durable::NoteLockWait(!locked && !unwritable);
     }
     ~WriteLock() { Bridge::CloseFile(m_File); } // also releases the lock
     WriteLock(const WriteLock&) = delete;
