@@ -89,7 +89,7 @@ void TrimGlyph(Glyph& g)
 }
 
 // One face at one pixel size and style, with its metrics and rendered glyphs.
-class FaceSize {
+class FaceSize : public TFaceFacts {
 public:
     FaceSize() = default;
     FaceSize(const FaceSize&) = delete;
@@ -112,12 +112,6 @@ public:
     }
 
     std::unique_ptr<TGlyphSource> Source;  // none: boxes stand for the glyphs
-    TResolvedFont Info;
-    TFontMetrics Metrics;
-    int UnderlineOffset = 1;  // top row of the underline, below the baseline
-    int UnderlineThickness = 1;
-    int StrikeOffset = 3;  // top row of the strike-out line, above the baseline
-    int StrikeThickness = 1;
 
 private:
     Glyph Render(char32_t cp) const
@@ -253,12 +247,7 @@ FaceSize* Engine::Resolve(const TFont& font)
     if (!source)
         return Share(NoFont(AskedFace(font).Height), 0);
     auto face = std::make_unique<FaceSize>();
-    face->Info = source->Info;
-    face->Metrics = source->Metrics;
-    face->UnderlineOffset = source->UnderlineOffset;
-    face->UnderlineThickness = source->UnderlineThickness;
-    face->StrikeOffset = source->StrikeOffset;
-    face->StrikeThickness = source->StrikeThickness;
+    static_cast<TFaceFacts&>(*face) = *source;
     face->Source = std::move(source);
     return Share(std::move(face), font.Style() & (fsBold | fsItalic));
 }
