@@ -1,17 +1,14 @@
 #pragma once
 // Runs a function when the scope ends, also when a failed ASSERT returns
 // early: a test that installs a fake source puts the live one back with it,
-// so one failure cannot spill into the tests that follow.
-#include <utility>
+// so one failure cannot spill into the tests that follow. It is the layer's
+// own scope guard under the name the tests use.
+#include "platform/vcl/ScopeExit.h"
 
 template <class F>
-class ScopeExit {
+class ScopeExit : public TScopeExit<F> {
 public:
-    explicit ScopeExit(F f) : m_F(std::move(f)) {}
-    ~ScopeExit() { m_F(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_F;
+    using TScopeExit<F>::TScopeExit;
 };
+template <class F>
+ScopeExit(F) -> ScopeExit<F>;

@@ -26,6 +26,18 @@ private:
     TBackend& m_Backend;
 };
 
+// Calls `call` for each item of `items` as they are now. A call may add or
+// remove items: one removed before its turn is skipped, one added waits for
+// the next walk.
+template <class T, class F>
+void EachStillListed(const std::vector<T*>& items, F call)
+{
+    const std::vector<T*> now = items;
+    for (T* item : now)
+        if (std::find(items.begin(), items.end(), item) != items.end())
+            call(item);
+}
+
 } // namespace
 
 TApplication::TApplication(std::unique_ptr<TBackend> backend)
@@ -97,10 +109,7 @@ void TApplication::Dispatch(const TNativeEvent& event)
                     handled = form;
                 break;
             }
-    const std::vector<TInputObserver*> observers = m_Observers;
-    for (TInputObserver* o : observers)
-        if (std::find(m_Observers.begin(), m_Observers.end(), o) != m_Observers.end())
-            SafeCall([&] { o->EventHandled(event, handled); });
+    EachStillListed(m_Observers, [&](TInputObserver* o) { SafeCall([&] { o->EventHandled(event, handled); }); });
 }
 
 void TApplication::HandleMessage()
@@ -109,9 +118,7 @@ void TApplication::HandleMessage()
     TNativeEvent event;
     if (m_Backend->WaitEvent(event, NextTimerDue()))
         Dispatch(event);
-    FireDueTimers();
-    FlushReleases();
-    PaintAll();
+    RunDueWork();
 }
 
 void TApplication::ProcessMessages()
@@ -119,6 +126,11 @@ void TApplication::ProcessMessages()
     TNativeEvent event;
     while (!m_Terminated && m_Backend->WaitEvent(event, m_Backend->NowMs()))
         Dispatch(event);
+    RunDueWork();
+}
+
+void TApplication::RunDueWork()
+{
     FireDueTimers();
     FlushReleases();
     PaintAll();
@@ -126,9 +138,7 @@ void TApplication::ProcessMessages()
 
 std::int64_t TApplication::LoopTurn()
 {
-    FireDueTimers();
-    FlushReleases();
-    PaintAll();
+    RunDueWork();
     return NextTimerDue();
 }
 
@@ -144,15 +154,11 @@ std::int64_t TApplication::NextTimerDue() const
 void TApplication::FireDueTimers()
 {
     std::int64_t now = m_Backend->NowMs();
-    // A timer may free or create timers while it runs: walk a copy and check
-    // that each one is still registered.
-    std::vector<TTimer*> timers = m_Timers;
-    for (TTimer* t : timers) {
-        if (std::find(m_Timers.begin(), m_Timers.end(), t) == m_Timers.end())
-            continue;
+    // A timer may free or create timers while it runs.
+    EachStillListed(m_Timers, [&](TTimer* t) {
         if (t->Enabled() && t->Interval() > 0 && t->OnTimer && t->Due() <= now)
             t->Fire(now);
-    }
+    });
 }
 
 void TApplication::FlushReleases()
@@ -210,10 +216,7 @@ void TApplication::RemoveObserver(TInputObserver* observer)
 
 void TApplication::ControlGone(const TControl* control)
 {
-    const std::vector<TInputObserver*> observers = m_Observers;
-    for (TInputObserver* o : observers)
-        if (std::find(m_Observers.begin(), m_Observers.end(), o) != m_Observers.end())
-            o->ControlGone(control);
+    EachStillListed(m_Observers, [&](TInputObserver* o) { o->ControlGone(control); });
 }
 
 void TApplication::RegisterTimer(TTimer* timer) { m_Timers.push_back(timer); }

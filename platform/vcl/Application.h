@@ -124,6 +124,8 @@ private:
     void FireDueTimers();
     void FlushReleases();
     void PaintAll();
+    // What every turn of a loop ends with: due timers, releases, paint.
+    void RunDueWork();
     // The loop's turn without input, for the nested loops of a message box
     // and of the system (TBackend::SetLoopTurn): due timers, releases, paint.
     std::int64_t LoopTurn();

@@ -34,14 +34,9 @@ char32_t NextCodePoint(std::string_view text, size_t& i)
 
 // --- Glyphs and sized faces ----------------------------------------------------
 
-struct Glyph {
-    int Left = 0;  // from the pen position to the bitmap's left edge
-    int Top = 0;   // from the baseline up to the bitmap's top row
-    int Width = 0;
-    int Rows = 0;
-    int Advance = 0;
-    bool Binary = true;                  // every coverage value is 0 or 255
-    std::vector<std::uint8_t> Coverage;  // Rows x Width, 0 to 255
+// A glyph as the face gave it, trimmed, with what the blit needs to know.
+struct Glyph : TGlyphImage {
+    bool Binary = true;  // every coverage value is 0 or 255
     // For a one-bit glyph no wider than 64, bit x of a row's word is set where
     // the row is inked, so that a blit writes only those pixels; else empty.
     std::vector<std::uint64_t> RowInk;
@@ -94,7 +89,7 @@ void TrimGlyph(Glyph& g)
 }
 
 // One face at one pixel size and style, with its metrics and rendered glyphs.
-class FaceSize {
+class FaceSize : public TFaceFacts {
 public:
     FaceSize() = default;
     FaceSize(const FaceSize&) = delete;
@@ -117,12 +112,6 @@ public:
     }
 
     std::unique_ptr<TGlyphSource> Source;  // none: boxes stand for the glyphs
-    TResolvedFont Info;
-    TFontMetrics Metrics;
-    int UnderlineOffset = 1;  // top row of the underline, below the baseline
-    int UnderlineThickness = 1;
-    int StrikeOffset = 3;  // top row of the strike-out line, above the baseline
-    int StrikeThickness = 1;
 
 private:
     Glyph Render(char32_t cp) const
@@ -163,14 +152,8 @@ Glyph FaceSize::RenderBox(char32_t cp) const
 
 Glyph FaceSize::RenderFace(char32_t cp) const
 {
-    TGlyphImage image = Source->Render(cp);
     Glyph g;
-    g.Left = image.Left;
-    g.Top = image.Top;
-    g.Width = image.Width;
-    g.Rows = image.Rows;
-    g.Advance = image.Advance;
-    g.Coverage = std::move(image.Coverage);
+    static_cast<TGlyphImage&>(g) = Source->Render(cp);
     if (!Info.Bitmap)
         return g;
 
@@ -264,12 +247,7 @@ FaceSize* Engine::Resolve(const TFont& font)
     if (!source)
         return Share(NoFont(AskedFace(font).Height), 0);
     auto face = std::make_unique<FaceSize>();
-    face->Info = source->Info;
-    face->Metrics = source->Metrics;
-    face->UnderlineOffset = source->UnderlineOffset;
-    face->UnderlineThickness = source->UnderlineThickness;
-    face->StrikeOffset = source->StrikeOffset;
-    face->StrikeThickness = source->StrikeThickness;
+    static_cast<TFaceFacts&>(*face) = *source;
     face->Source = std::move(source);
     return Share(std::move(face), font.Style() & (fsBold | fsItalic));
 }

@@ -190,7 +190,6 @@ bool Matcher::Outline(const char* family, bool anyFamily, bool bold, bool italic
 void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>& open)
 {
     const TFaceChoice asked = AskedFace(font);
-    const int height = asked.Height;
     const bool bold = (font.Style() & fsBold) != 0;
     const bool italic = (font.Style() & fsItalic) != 0;
     const std::string name = LowerCaseAscii(Trim(font.Name()));
@@ -198,20 +197,8 @@ void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>&
 
     const char* family = kFallbackFamily;
     if (name == "ms sans serif") {
-        // Largest fitting strike first; a strike that fails to open gives way to
-        // the next smaller one.
-        for (const TFontStrike* s : FittingStrikes(matcher.WineStrikes(), height)) {
-            TFaceChoice choice = asked;
-            choice.File = s->File;
-            choice.Index = s->Index;
-            choice.Strike = true;
-            choice.Em = s->Em;
-            choice.Cell = s->Cell;
-            choice.SyntheticBold = bold && !s->Bold;
-            choice.SyntheticItalic = italic && !s->Italic;
-            if (open(choice))
-                return;
-        }
+        if (OfferStrikes(matcher.WineStrikes(), asked, font.Style(), open))
+            return;
     } else {
         for (const FamilyAlias& alias : kFamilies)
             if (name == alias.Windows)

@@ -70,3 +70,24 @@ inline std::vector<const TFontStrike*> FittingStrikes(const std::vector<TFontStr
                      [&](const TFontStrike* a, const TFontStrike* b) { return size(*a) > size(*b); });
     return fitting;
 }
+
+// Offers the strikes that fit the asked height to open, largest first; a
+// strike that fails to open gives way to the next smaller one. The bold or
+// italic asked for that a strike lacks is to be made. True when open took one.
+inline bool OfferStrikes(const std::vector<TFontStrike>& strikes, const TFaceChoice& asked, TFontStyles style,
+                         const std::function<bool(const TFaceChoice&)>& open)
+{
+    for (const TFontStrike* s : FittingStrikes(strikes, asked.Height)) {
+        TFaceChoice choice = asked;
+        choice.File = s->File;
+        choice.Index = s->Index;
+        choice.Strike = true;
+        choice.Em = s->Em;
+        choice.Cell = s->Cell;
+        choice.SyntheticBold = (style & fsBold) != 0 && !s->Bold;
+        choice.SyntheticItalic = (style & fsItalic) != 0 && !s->Italic;
+        if (open(choice))
+            return true;
+    }
+    return false;
+}

@@ -23,7 +23,17 @@ struct TGlyphImage {
     std::vector<std::uint8_t> Coverage;  // Rows x Width, top row first, 0 to 255
 };
 
-class TGlyphSource {
+// What a face is, as the font engine keeps it for each face it has sized.
+struct TFaceFacts {
+    TResolvedFont Info;
+    TFontMetrics Metrics;
+    int UnderlineOffset = 1;  // top row of the underline, below the baseline
+    int UnderlineThickness = 1;
+    int StrikeOffset = 3;  // top row of the strike-out line, above the baseline
+    int StrikeThickness = 1;
+};
+
+class TGlyphSource : public TFaceFacts {
 public:
     TGlyphSource() = default;
     TGlyphSource(const TGlyphSource&) = delete;
@@ -32,13 +42,6 @@ public:
 
     // The glyph of a code point; the face's default glyph for one it lacks.
     virtual TGlyphImage Render(char32_t cp) const = 0;
-
-    TResolvedFont Info;
-    TFontMetrics Metrics;
-    int UnderlineOffset = 1;  // top row of the underline, below the baseline
-    int UnderlineThickness = 1;
-    int StrikeOffset = 3;  // top row of the strike-out line, above the baseline
-    int StrikeThickness = 1;
 };
 
 // Opens the face that matching (FontMatch.h) offers first and the platform

@@ -1,5 +1,7 @@
 #include "platform/windows/WinSystem.h"
 
+#include "platform/win32/CodePage.h"
+
 namespace {
 
 template <class F>
@@ -22,13 +24,8 @@ unsigned ScreenLogPixels()
 
 std::wstring WideText(const std::string& utf8)
 {
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
+    const std::u16string wide = Utf8ToUtf16(utf8);
+    return {wide.begin(), wide.end()};
 }
 
 unsigned WindowDpi(HWND window)

@@ -16,7 +16,8 @@
 
 #include <string>
 
-// UTF-8 text as the wide calls take it.
+// UTF-8 text as the wide calls take it, converted as all the program's text
+// is (Utf8ToUtf16).
 std::wstring WideText(const std::string& utf8);
 
 // Dots per inch of the window's monitor: GetDpiForWindow where the system has

@@ -61,27 +61,15 @@ void SayMissing(const std::string& name, Family& family)
 void MatchFont(const TFont& font, const std::function<bool(const TFaceChoice&)>& open)
 {
     const TFaceChoice asked = AskedFace(font);
-    const bool bold = (font.Style() & fsBold) != 0;
-    const bool italic = (font.Style() & fsItalic) != 0;
     const std::string name = Trim(font.Name());
 
     std::string family = kStandIn;
     if (!name.empty()) {
         Family& f = Find(name);
         if (!f.Strikes.empty()) {
-            // Largest fitting strike first; one that fails to open gives way
-            // to the next smaller one, and none to the outline stand-in.
-            for (const TFontStrike* s : FittingStrikes(f.Strikes, asked.Height)) {
-                TFaceChoice choice = asked;
-                choice.File = s->File;
-                choice.Strike = true;
-                choice.Em = s->Em;
-                choice.Cell = s->Cell;
-                choice.SyntheticBold = bold && !s->Bold;
-                choice.SyntheticItalic = italic && !s->Italic;
-                if (open(choice))
-                    return;
-            }
+            // No strike that opens gives way to the outline stand-in.
+            if (OfferStrikes(f.Strikes, asked, font.Style(), open))
+                return;
         } else if (f.Installed) {
             family = name;
         } else {
