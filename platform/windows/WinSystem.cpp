@@ -1,7 +1,5 @@
 #include "platform/windows/WinSystem.h"
 
-#include "platform/win32/CodePage.h"
-
 namespace {
 
 template <class F>
@@ -24,8 +22,13 @@ unsigned ScreenLogPixels()
 
 std::wstring WideText(const std::string& utf8)
 {
-    const std::u16string wide = Utf8ToUtf16(utf8);
-    return {wide.begin(), wide.end()};
+    if (utf8.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
 }
 
 unsigned WindowDpi(HWND window)

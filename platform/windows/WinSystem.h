@@ -16,8 +16,7 @@
 
 #include <string>
 
-// UTF-8 text as the wide calls take it, converted as all the program's text
-// is (Utf8ToUtf16).
+// UTF-8 text as the wide calls take it.
 std::wstring WideText(const std::string& utf8);
 
 // Dots per inch of the window's monitor: GetDpiForWindow where the system has
