@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <stdlib.h>
 #include <sys/stat.h>
 #endif
@@ -26,12 +28,20 @@ public:
     TempDir()
     {
 #ifdef _WIN32
+        // Tests run side by side in several processes, and the clock alone can
+        // give two of them one name: the process number and a try count make it
+        // unique, and the atomic create tells whose it is.
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("quillmere-ini-" + std::to_string(stamp));
-        if (!std::filesystem::create_directory(path))
-            throw std::runtime_error("the scratch folder exists already");
-        m_Path = path.string();
+        const std::string stem = "quillmere-ini-" + std::to_string(_getpid()) + "-" + std::to_string(stamp);
+        for (int attempt = 0; m_Path.empty(); ++attempt) {
+            if (attempt == 1000)
+                throw std::runtime_error("no fresh scratch folder under the temporary folder");
+            const std::filesystem::path path =
+                std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(attempt));
+            std::error_code ec;
+            if (std::filesystem::create_directory(path, ec))
+                m_Path = path.string();
+        }
 #else
         std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-ini-XXXXXX").string();
         if (!mkdtemp(pattern.data()))

@@ -1,52 +1,23 @@
 #pragma once
-// Helpers of the Windows tests: a scratch folder that is removed afterwards, whole
-// files, and what a command of the system prints (its `ver`, its `reg`), the
-// second opinion that the layer's answers are checked against.
-#include <gtest/gtest.h>
+// Helpers of the Windows tests: what a command of the system prints (its `ver`,
+// its `reg`), the second opinion that the layer's answers are checked against.
+#include "tests/IniFileSupport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace wintest {
 
-class TempFolder {
+// The scratch folder and whole-file helpers are the ini tests' own.
+using initest::ReadFile;
+using initest::WriteFile;
+
+// The ini tests' scratch folder, its files named with the system's separator.
+class TempFolder : public initest::TempDir {
 public:
-    TempFolder()
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_Path = std::filesystem::temp_directory_path() / ("quillmere-test-" + std::to_string(stamp));
-        std::filesystem::create_directories(m_Path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string Path() const { return m_Path.string(); }
-    std::string File(const std::string& name) const { return (m_Path / name).string(); }
-
-private:
-    std::filesystem::path m_Path;
+    std::string File(const std::string& name) const { return (std::filesystem::path(Path()) / name).string(); }
 };
-
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // What the command prints on its standard output, run by the system's shell.
 inline std::string CommandOutput(const std::string& command)
