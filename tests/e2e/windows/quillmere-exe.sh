@@ -259,8 +259,10 @@ echo "ok - the slide board has the Linux build's tiles and gap, with the figures
 
 # --- The CPU page's figures change while a processor is kept busy.
 e2e_go_to_page 2
-busy() { timeout 6 sh -c 'while :; do :; done' & }
-busy
+# The loop runs on the first processor this script may use, so that on a
+# machine of many processors it is one of the 15 lines the page shows.
+cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
+timeout 6 taskset -c "$cpu" sh -c 'while :; do :; done' &
 seen=$(e2e_region_sum 180 275 $((X + 135)) $((Y + 176)))
 changes=0
 for i in $(seq 1 20); do
@@ -273,10 +275,12 @@ done
 [ "$changes" -ge 2 ] || e2e_fail "the CPU page's figures changed $changes times in 5 s"
 shot "$OUT/wine/cpu-busy.png"
 # The figures' column: a figure of 10 % or more.
-case $(ocr "$OUT/wine/cpu-busy.png" 100x275+212+176 dark 6) in
-  *[1-9][0-9].[0-9][0-9]%* | *100.00%*) ;;
-  *) e2e_fail "no processor reads 10 % or more while one is kept busy ($OUT/wine/cpu-busy.png)" ;;
-esac
+if [ "$cpu" -lt 15 ]; then
+  case $(ocr "$OUT/wine/cpu-busy.png" 100x275+212+176 dark 6) in
+    *[1-9][0-9].[0-9][0-9]%* | *100.00%*) ;;
+    *) e2e_fail "no processor reads 10 % or more while processor $((cpu + 1)) is kept busy ($OUT/wine/cpu-busy.png)" ;;
+  esac
+fi
 echo "ok - the CPU page's figures change at each sample, and a busy processor shows"
 
 # --- A slide move: the tile beside the gap goes there, and the counter counts.
