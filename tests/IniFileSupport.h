@@ -41,6 +41,8 @@ public:
             std::error_code ec;
             if (std::filesystem::create_directory(path, ec))
                 m_Path = path.string();
+            else if (ec)
+                throw std::runtime_error("cannot make a scratch folder: " + ec.message());
         }
 #else
         std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-ini-XXXXXX").string();
