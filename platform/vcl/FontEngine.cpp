@@ -227,7 +227,7 @@ public:
     }
 
 private:
-    // The face the platform opens for font, or the boxes.
+    // The first face that matching offers and the platform opens, or the boxes.
     FaceSize* Resolve(const TFont& font);
     FaceSize* Share(std::unique_ptr<FaceSize> face, TFontStyles style);
     std::unique_ptr<FaceSize> NoFont(int height);
@@ -243,9 +243,21 @@ private:
 
 FaceSize* Engine::Resolve(const TFont& font)
 {
-    std::unique_ptr<TGlyphSource> source = OpenGlyphSource(font);
-    if (!source)
+    std::unique_ptr<TGlyphSource> source;
+    MatchFont(font, [&](const TFaceChoice& choice) {
+        if (!choice.File.empty())
+            source = OpenGlyphSource(choice, font.Style());
+        return choice.File.empty() || source;
+    });
+    if (!source) {
+        // Boxes alone would leave the user guessing; one line says what is missing.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            SayNoUsableFont();
+        }
         return Share(NoFont(AskedFace(font).Height), 0);
+    }
     auto face = std::make_unique<FaceSize>();
     static_cast<TFaceFacts&>(*face) = *source;
     face->Source = std::move(source);

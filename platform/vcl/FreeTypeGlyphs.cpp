@@ -161,28 +161,17 @@ std::unique_ptr<FreeTypeFace> OpenOutline(const TFaceChoice& choice)
 
 } // namespace
 
-std::unique_ptr<TGlyphSource> OpenGlyphSource(const TFont& font)
+std::unique_ptr<TGlyphSource> OpenGlyphSource(const TFaceChoice& choice, TFontStyles)
 {
-    std::unique_ptr<TGlyphSource> found;
-    MatchFont(font, [&](const TFaceChoice& choice) {
-        if (choice.File.empty())
-            return true;
-        std::unique_ptr<FreeTypeFace> face = choice.Strike ? OpenStrike(choice) : OpenOutline(choice);
-        if (!face)
-            return false;
-        found = std::move(face);
-        return true;
-    });
-    if (!found) {
-        // Boxes alone would leave the user guessing; one line says what to install.
-        static bool told = false;
-        if (!told) {
-            told = true;
-            std::fprintf(stderr,
-                         "%s: no usable font, text is drawn as boxes: Liberation Sans (package fonts-liberation) and "
-                         "MS Sans Serif (package fonts-wine) are missing\n",
-                         program_invocation_short_name);
-        }
-    }
-    return found;
+    if (choice.Strike)
+        return OpenStrike(choice);
+    return OpenOutline(choice);
+}
+
+void SayNoUsableFont()
+{
+    std::fprintf(stderr,
+                 "%s: no usable font, text is drawn as boxes: Liberation Sans (package fonts-liberation) and "
+                 "MS Sans Serif (package fonts-wine) are missing\n",
+                 program_invocation_short_name);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/Font.h"
+#include "platform/vcl/FontMatch.h"
 #include "platform/vcl/FontMetrics.h"
 #include "platform/vcl/ResolvedFont.h"
 
@@ -44,10 +45,13 @@ public:
     virtual TGlyphImage Render(char32_t cp) const = 0;
 };
 
-// Opens the face that matching (FontMatch.h) offers first and the platform
-// can open, at the font's size; null when there is no usable font at all, for
-// which the platform has said in one line what is missing.
-std::unique_ptr<TGlyphSource> OpenGlyphSource(const TFont& font);
+// Opens a face that matching (FontMatch.h) offered, at its height and, where
+// the platform makes them, in the style asked; null when the platform cannot.
+std::unique_ptr<TGlyphSource> OpenGlyphSource(const TFaceChoice& choice, TFontStyles style);
+
+// Says on standard error, in one line, that no face opened at all and what
+// the platform lacks; the engine says it once.
+void SayNoUsableFont();
 
 // The underline and strike-out of a bitmap strike of that em height, from its
 // metrics.

@@ -83,24 +83,9 @@ std::unique_ptr<GdiFace> Open(const TFaceChoice& choice, TFontStyles style)
 
 } // namespace
 
-std::unique_ptr<TGlyphSource> OpenGlyphSource(const TFont& font)
+std::unique_ptr<TGlyphSource> OpenGlyphSource(const TFaceChoice& choice, TFontStyles style)
 {
-    std::unique_ptr<TGlyphSource> found;
-    MatchFont(font, [&](const TFaceChoice& choice) {
-        if (choice.File.empty())
-            return true;
-        std::unique_ptr<GdiFace> face = Open(choice, font.Style());
-        if (!face)
-            return false;
-        found = std::move(face);
-        return true;
-    });
-    if (!found) {
-        static bool told = false;
-        if (!told) {
-            told = true;
-            std::fputs("no usable font: the system made none, and text is drawn as boxes\n", stderr);
-        }
-    }
-    return found;
+    return Open(choice, style);
 }
+
+void SayNoUsableFont() { std::fputs("no usable font: the system made none, and text is drawn as boxes\n", stderr); }
