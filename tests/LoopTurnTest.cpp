@@ -30,22 +30,16 @@ private:
     TLoopTurn& m_Kept;
 };
 
-class LoopTurnTest : public ::testing::Test {
+class LoopTurnTest : public ToolkitTest {
 protected:
+    std::unique_ptr<THeadlessBackend> MakeBackend() override { return std::make_unique<TTurnKeepingBackend>(Turn); }
+
     void SetUp() override
     {
-        auto backend = std::make_unique<TTurnKeepingBackend>(Turn);
-        Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
-        Form = new TForm(App.get());
-        Form->SetBorderStyle(TFormBorderStyle::bsNone);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->AfterConstruction();
-        Panel = new TPanel(Form);
-        Panel->SetParent(Form);
+        ToolkitTest::SetUp();
+        Panel = AddPanel(10, 10, 40, 40);
         Panel->SetBevelOuter(TBevelCut::bvNone);
         Panel->SetColor(clRed);
-        Panel->SetBounds(10, 10, 40, 40);
         Flip = new TTimer(Form);
         Flip->SetInterval(100);
         Flip->SetEnabled(false);
@@ -53,7 +47,6 @@ protected:
             ++Ticks;
             Panel->SetColor(Panel->Color() == clRed ? clNavy : clRed);
         };
-        Form->Show();
         App->ProcessMessages();
     }
 
@@ -63,9 +56,6 @@ protected:
     }
 
     TLoopTurn Turn;
-    TTurnKeepingBackend* Backend = nullptr;
-    std::unique_ptr<TApplication> App;
-    TForm* Form = nullptr;
     TPanel* Panel = nullptr;
     TTimer* Flip = nullptr;
     int Ticks = 0;
@@ -91,8 +81,7 @@ TEST_F(LoopTurnTest, InsideAHandlerTheTurnFiresDueTimersAndShowsWhatTheyPainted)
         }
         Flip->SetEnabled(false);
     };
-    Backend->Push(NativeEvents::At(Form->NativeWindow(), NativeEvents::Mouse(TNativeEvent::Kind::MouseDown, 200, 150)));
-    App->ProcessMessages();
+    Press(200, 150);
 
     ASSERT_EQ(steps.size(), 3u);
     const std::uint32_t red = 0xFF0000, navy = 0x000080;

@@ -25,7 +25,7 @@ class ToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<THeadlessBackend>();
+        std::unique_ptr<THeadlessBackend> backend = MakeBackend();
         Backend = backend.get();
         App = std::make_unique<TApplication>(std::move(backend));
         Form = new TForm(App.get());
@@ -36,6 +36,9 @@ protected:
         App->ProcessMessages();
     }
     void TearDown() override { App.reset(); }
+
+    // The display the fixture's application gets; a test's own may extend it.
+    virtual std::unique_ptr<THeadlessBackend> MakeBackend() { return std::make_unique<THeadlessBackend>(); }
 
     // A panel of the form (or of `parent`) at the given bounds.
     TPanel* AddPanel(int left, int top, int width, int height, TWinControl* parent = nullptr)
