@@ -1,37 +1,15 @@
 #include "platform/sdl/SdlWindow.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/DisplayScale.h"
 #include "platform/sdl/X11Support.h"
+#include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/Graphics.h"
 
 namespace {
 SdlWindow* g_PointerGrab = nullptr;
-
-// For start-up measurement: with QUILLMERE_FIRST_FRAME set in the environment,
-// the first frame presented in a shown window prints the wall clock
-// ("first frame <ns since the epoch>") and asks the program to quit.
-void ReportFirstFrame()
-{
-    // Asked once: this runs at every present.
-    static bool pending = std::getenv("QUILLMERE_FIRST_FRAME") != nullptr;
-    if (!pending)
-        return;
-    pending = false;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::printf("first frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fflush(stdout);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
 } // namespace
 
 SdlCursors::~SdlCursors()
@@ -203,8 +181,11 @@ void SdlWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
     SDL_UnlockSurface(surface);
     if (!update.empty()) {
         SDL_UpdateWindowSurfaceRects(m_Window, update.data(), static_cast<int>(update.size()));
-        if (m_Visible)
-            ReportFirstFrame();
+        if (m_Visible && ReportFirstFrame()) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
     }
 }
 

@@ -1,12 +1,10 @@
 #include "platform/windows/WinWindow.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/Graphics.h"
 
 namespace {
@@ -61,23 +59,6 @@ void ShowRows(HDC dc, const std::uint32_t* pixels, int stride, const TRect& r)
     ::SetDIBitsToDevice(dc, r.Left, r.Top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()), r.Left, 0, 0,
                         static_cast<UINT>(r.Height()), pixels + static_cast<std::ptrdiff_t>(r.Top) * stride, &bi,
                         DIB_RGB_COLORS);
-}
-
-// For start-up measurement: with QUILLMERE_FIRST_FRAME set in the environment,
-// the first frame presented in a shown window prints the wall clock
-// ("first frame <ns since the epoch>") and asks the program to quit.
-void ReportFirstFrame()
-{
-    // Asked once: this runs at every present.
-    static bool pending = std::getenv("QUILLMERE_FIRST_FRAME") != nullptr;
-    if (!pending)
-        return;
-    pending = false;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("first frame %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-    std::fflush(stdout);
-    ::PostQuitMessage(0);
 }
 
 } // namespace
@@ -318,8 +299,8 @@ void WinWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
     }
     ::ReleaseDC(m_Hwnd, dc);
     ::GdiFlush();
-    if (shown && m_Visible)
-        ReportFirstFrame();
+    if (shown && m_Visible && ReportFirstFrame())
+        ::PostQuitMessage(0);
 }
 
 void WinWindow::SetBounds(const TRect& r)
