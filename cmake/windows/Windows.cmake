@@ -79,8 +79,7 @@ add_library(qwin32 STATIC ${WIN32_SOURCES} ${RESOURCE_TABLE})
 target_include_directories(qwin32 PUBLIC ${CMAKE_BINARY_DIR}/layers/win32)
 target_link_libraries(qwin32 PUBLIC advapi32 shell32 ole32 windowscodecs winmm version ntdll gdi32)
 
-# --- The class library, on win32, with WIC's JPEG answer; the font engine is
-# the stub until it is built for Windows.
+# --- The class library, on win32, with WIC's JPEG answer and GDI's text.
 file(GLOB VCL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/vcl/*.cpp)
 # Text: the glyph cache is shared; the matching and the glyphs are GDI's.
 list(REMOVE_ITEM VCL_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/FontMatch.cpp
@@ -141,8 +140,8 @@ target_link_libraries(bench_present_timing PRIVATE qwindows)
 target_include_directories(bench_present_timing PRIVATE ${CMAKE_SOURCE_DIR})
 
 
-# --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls
-# and of the units that run without the parts still to come, and the Windows
+# --- Tests: GoogleTest cross-built from Debian's sources, the tests of the calls,
+# the units and the class library that both systems run, and the Windows
 # twins (tests/windows/) of the tests that read what only Linux has (/proc, ELF
 # sections, posix_spawn). The test binary runs under Wine, in a prefix of this
 # build tree that the build makes first: Wine's first start sets the prefix up,
@@ -251,16 +250,10 @@ add_test(NAME Wine.Start COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLMERE_
   -P ${CMAKE_SOURCE_DIR}/cmake/windows/StartWine.cmake)
 set_tests_properties(Wine.Start PROPERTIES FIXTURES_SETUP wine)
 
-# Tests of the files above that need what is not yet built for Windows: they are
-# listed by ctest as not run (disabled), never dropped unseen.
-set(WINDOWS_PENDING_TESTS)
-# Read after the discovered tests, whose names gtest_discover_tests leaves in
-# quillmere_tests_TESTS.
+# Every test needs Wine started. Read after the discovered tests, whose names
+# gtest_discover_tests leaves in quillmere_tests_TESTS.
 set(WINDOWS_TESTS_FILE ${CMAKE_BINARY_DIR}/windows-tests.cmake)
 file(CONFIGURE OUTPUT ${WINDOWS_TESTS_FILE} CONTENT [[
 set_tests_properties(${quillmere_tests_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
-if(NOT "@WINDOWS_PENDING_TESTS@" STREQUAL "")
-  set_tests_properties(@WINDOWS_PENDING_TESTS@ PROPERTIES DISABLED TRUE)
-endif()
 ]] @ONLY)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WINDOWS_TESTS_FILE})
