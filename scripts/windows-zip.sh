@@ -19,7 +19,7 @@ WINE=/usr/lib/wine/wine64
 cmake --preset windows-release >/dev/null
 targets=(--target quillmere)
 [ "${1:-}" = --check ] && targets+=(--target wineprefix)
-cmake --build --preset windows-release -j 8 "${targets[@]}"
+cmake --build --preset windows-release -j "$(nproc)" "${targets[@]}"
 
 rm -rf "$STAGE" "$ZIP"
 mkdir -p "$STAGE"
