@@ -5,7 +5,7 @@
 # with the same --prefix removes the install again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release
 cmake --install build/release "$@"

@@ -6,7 +6,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start this from a desktop session" >&2
   exit 1
 fi
-scripts/install-deps.sh
+scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release --target quillmere
 exec build/release/quillmere

@@ -6,7 +6,12 @@
 # (sanitizer build), a soak and a valgrind memcheck run of the real binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# The tests compare text and run Wine, whose "A" calls and file names follow the
+# locale: they run under UTF-8 whatever the caller's locale (a fresh machine, or
+# `env -i`, has none). C.UTF-8 is in every Debian libc.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+scripts/install-deps.sh test
 jobs=$(nproc)
 
 echo "== unit and headless UI tests"

@@ -14,7 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Programs built here run under Wine, in a prefix of the build tree's own that
 # the build makes (cmake/windows/Windows.cmake). No Mono or Gecko is offered:
-# the tests need neither, and their installers would wait for a click.
+# the tests need neither, and their installers would wait for a click. Wine runs
+# under a UTF-8 locale whatever the caller's: its "A" calls and file names follow
+# the locale, and a shell with none (C) cannot name a file outside ASCII.
 set(QUILLMERE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    /usr/bin/env WINEPREFIX=${QUILLMERE_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${WINE_PROGRAM})
+    /usr/bin/env LC_ALL=C.UTF-8 WINEPREFIX=${QUILLMERE_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${WINE_PROGRAM})

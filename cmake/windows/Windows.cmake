@@ -245,7 +245,7 @@ gtest_discover_tests(quillmere_tests DISCOVERY_TIMEOUT 120)
 
 # Wine's server and services start once, before the tests (StartWine.cmake says
 # why); each test then costs Wine about 0.15 s.
-add_test(NAME Wine.Start COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLMERE_WINEPREFIX} WINEDEBUG=-all
+add_test(NAME Wine.Start COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 WINEPREFIX=${QUILLMERE_WINEPREFIX} WINEDEBUG=-all
   ${CMAKE_COMMAND} -DWINESERVER=${WINESERVER} -DWINE=${WINE_PROGRAM} -DTESTS=$<TARGET_FILE:quillmere_tests>
   -P ${CMAKE_SOURCE_DIR}/cmake/windows/StartWine.cmake)
 set_tests_properties(Wine.Start PROPERTIES FIXTURES_SETUP wine)

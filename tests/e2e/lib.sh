@@ -302,10 +302,12 @@ e2e_game_over() {
 }
 
 # Wine for the Windows build: WINEPREFIX ($1 unless set; the windows presets
-# make it), Wine's own messages off, and WINE, the 64-bit loader.
+# make it), Wine's own messages off, a UTF-8 locale whatever the caller's (the
+# "A" calls and file names follow it), and WINE, the 64-bit loader.
 e2e_wine() {
   export WINEPREFIX=${WINEPREFIX:-$1}
-  export WINEDEBUG=-all
+  export WINEDEBUG=-all LC_ALL=C.UTF-8
+  unset LANGUAGE
   WINE=/usr/lib/wine/wine64
   [ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX (the windows presets make it)"
 }
