@@ -6,14 +6,22 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/User.h"
+#include "platform/win32/UserFolders.h"
 
 namespace {
 
-// The executable path tests put in place of the running one; empty for none.
-std::string& ExecutablePathOverride()
+// Where the settings file is: chosen once, on first use (the game window's
+// creation, at start), so every reader and writer of the run names one file.
+struct SettingsPlace {
+    bool Chosen = false;
+    std::string Path;
+    std::string ExePath; // the executable path tests put in place of the running one
+};
+
+SettingsPlace& Place()
 {
-    static std::string path;
-    return path;
+    static SettingsPlace place;
+    return place;
 }
 
 // Replaces the extension of the path's last name (from its last '.') by
@@ -29,6 +37,32 @@ std::string ChangeFileExt(const std::string& Path, const std::string& Extension)
     return Path.substr(0, dot) + Extension;
 }
 
+// Beside the executable wherever a settings file already lies there or the user
+// may create one (a portable folder, the zip, a per-user install); else, for a
+// program installed for every user, the same name in the user's own settings
+// folder, which the first write makes.
+std::string ChooseSettingsFile(const std::string& ExePath)
+{
+    if (ExePath.empty())
+        return {};
+    const std::string beside = ChangeFileExt(ExePath, ".ini");
+    if (PathExists(beside) || MayCreateFileAt(beside))
+        return beside;
+    const std::string own = UserSettingsFile("Quillmere", beside);
+    return own.empty() ? beside : own;
+}
+
+// The ini object of a write, with the settings file's folder made first when it
+// is missing. A folder that cannot be made fails the write itself, which then
+// raises as any write that cannot be made.
+bool OpenSettingsFileForWriting(std::unique_ptr<TIniFile>& IniFile)
+{
+    if (!OpenSettingsFile(IniFile))
+        return false;
+    MakeFoldersFor(SettingsFilePath());
+    return true;
+}
+
 std::string PlacementSection(const TForm& Form) { return "WindowPos\\" + StripInstanceSuffix(Form.Name()); }
 
 [[noreturn]] void RaiseWriteError() { throw Exception("Unable to write to " + SettingsFilePath()); }
@@ -37,11 +71,15 @@ std::string PlacementSection(const TForm& Form) { return "WindowPos\\" + StripIn
 
 std::string SettingsFilePath()
 {
-    std::string exe = ExecutablePathOverride().empty() ? ParamStr0() : ExecutablePathOverride();
-    return exe.empty() ? std::string() : ChangeFileExt(exe, ".ini");
+    SettingsPlace& place = Place();
+    if (!place.Chosen) {
+        place.Path = ChooseSettingsFile(place.ExePath.empty() ? ParamStr0() : place.ExePath);
+        place.Chosen = true;
+    }
+    return place.Path;
 }
 
-void SetSettingsExecutablePath(const std::string& ExePath) { ExecutablePathOverride() = ExePath; }
+void SetSettingsExecutablePath(const std::string& ExePath) { Place() = SettingsPlace{false, {}, ExePath}; }
 
 bool OpenSettingsFile(std::unique_ptr<TIniFile>& IniFile)
 {
@@ -80,7 +118,7 @@ bool SettingsReadBool(const std::string& Section, const std::string& Key, bool D
 void SettingsWriteInteger(const std::string& Section, const std::string& Key, int Value)
 {
     std::unique_ptr<TIniFile> ini;
-    if (!OpenSettingsFile(ini))
+    if (!OpenSettingsFileForWriting(ini))
         RaiseWriteError();
     ini->WriteInteger(Section, Key, Value);
 }
@@ -88,7 +126,7 @@ void SettingsWriteInteger(const std::string& Section, const std::string& Key, in
 void SettingsWriteBool(const std::string& Section, const std::string& Key, bool Value)
 {
     std::unique_ptr<TIniFile> ini;
-    if (!OpenSettingsFile(ini))
+    if (!OpenSettingsFileForWriting(ini))
         RaiseWriteError();
     ini->WriteBool(Section, Key, Value);
 }
@@ -114,7 +152,7 @@ std::string StripInstanceSuffix(const std::string& Name)
 void SaveWindowPlacement(TForm& Form, bool WithSize)
 {
     std::unique_ptr<TIniFile> ini;
-    if (!OpenSettingsFile(ini))
+    if (!OpenSettingsFileForWriting(ini))
         RaiseWriteError();
     const std::string section = PlacementSection(Form);
     // One placement is one write of the file, in the order of the keys; a file

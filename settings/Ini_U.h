@@ -1,7 +1,11 @@
 #pragma once
-// The settings file: an ini file beside the executable, with the executable's
-// name and the extension ".ini". It is never held open: every routine here opens
-// it, reads or writes, and lets it go, so nothing is cached in the program.
+// The settings file: an ini file with the executable's name and the extension
+// ".ini", beside the executable where one lies there already or the user may
+// create one there; for a program installed for every user (a folder the user
+// cannot write), in the user's own settings folder ($XDG_CONFIG_HOME/quillmere,
+// %APPDATA%\Quillmere), made by the first write. The place is chosen once per
+// run. The file is never held open: every routine here opens it, reads or
+// writes, and lets it go, so nothing is cached in the program.
 #include <memory>
 #include <string>
 
@@ -35,8 +39,10 @@ void SaveWindowPlacement(TForm& Form, bool WithSize);
 // form on the primary screen: no larger than it, its top-left corner on it.
 void RestoreWindowPlacement(TForm& Form, bool WithSize);
 
-// The settings file's full path; empty when the executable's path is unknown.
+// The settings file's full path, chosen at the first call; empty when the
+// executable's path is unknown.
 std::string SettingsFilePath();
 // Makes the settings file follow another executable path, as if the program ran
-// from there; an empty path returns to the running executable. For tests.
+// from there, and chooses its place again at the next call; an empty path
+// returns to the running executable. For tests.
 void SetSettingsExecutablePath(const std::string& ExePath);

@@ -1,6 +1,7 @@
 // The ini file class's integer and Boolean rules and the settings unit's routines,
 // on both platforms.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -118,15 +119,17 @@ TEST_F(Settings, ReadStringReturnsValuesLongerThanItsFirstBuffer)
 
 TEST_F(Settings, PathIsTheExecutablesWithTheExtensionIni)
 {
+    // Folders the user may write, so the file stays beside the executable.
+    std::filesystem::create_directory(m_Dir.File("app.d"));
     struct Case {
-        const char* Exe;
-        const char* Ini;
+        std::string Exe;
+        std::string Ini;
     } cases[] = {
-        {"/opt/app/quillmere", "/opt/app/quillmere.ini"},
-        {"/D/Apps/Program.exe", "/D/Apps/Program.ini"},
-        {"/opt/app.d/quillmere", "/opt/app.d/quillmere.ini"},
-        {"/opt/x.tar.gz", "/opt/x.tar.ini"},
-        {"/opt/.hidden", "/opt/.hidden.ini"},
+        {m_Dir.File("quillmere"), m_Dir.File("quillmere.ini")},
+        {m_Dir.File("Program.exe"), m_Dir.File("Program.ini")},
+        {m_Dir.File("app.d") + "/quillmere", m_Dir.File("app.d") + "/quillmere.ini"},
+        {m_Dir.File("x.tar.gz"), m_Dir.File("x.tar.ini")},
+        {m_Dir.File(".hidden"), m_Dir.File(".hidden.ini")},
         {"quillmere", "quillmere.ini"},
     };
     for (const Case& c : cases) {

@@ -33,6 +33,7 @@ inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 inline constexpr int MAX_PATH = 260;
 
 inline constexpr int CSIDL_DESKTOP = 0;
+inline constexpr int CSIDL_APPDATA = 26; // roaming application data; none on Linux (see UserFolders.h)
 inline constexpr int CSIDL_WINDOWS = 36;
 inline constexpr int CSIDL_SYSTEM = 37;
 inline constexpr int CSIDL_PROGRAM_FILES = 38;

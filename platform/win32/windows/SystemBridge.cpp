@@ -239,6 +239,8 @@ bool MoveReplacing(const std::u16string& from, const std::u16string& to)
 
 bool RemoveFile(const std::u16string& path) { return ::DeleteFileW(Wide(path)) != FALSE; }
 
+bool MakeFolder(const std::u16string& path) { return ::CreateDirectoryW(Wide(path), nullptr) != FALSE; }
+
 std::uint32_t FileAttributes(const std::u16string& path) { return ::GetFileAttributesW(Wide(path)); }
 
 bool SetAttributes(const std::u16string& path, std::uint32_t attributes)

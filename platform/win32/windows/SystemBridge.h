@@ -89,6 +89,8 @@ void UnlockByte(void* file, std::uint64_t offset);
 bool MoveReplacing(const std::u16string& from, const std::u16string& to);
 // DeleteFileW.
 bool RemoveFile(const std::u16string& path);
+// CreateDirectoryW, with the rights the folder above gives.
+bool MakeFolder(const std::u16string& path);
 // GetFileAttributesW; NoAttributes when there is nothing at the path.
 std::uint32_t FileAttributes(const std::u16string& path);
 // SetFileAttributesW.
