@@ -52,7 +52,7 @@ foreach(size 16 32 48 256)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/icon/Quillmere-${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${QUILLMERE_APP_ID}.png)
 endforeach()
-install(FILES ${QUILLMERE_DESKTOP_DIR}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${QUILLMERE_METAINFO} DESTINATION share/metainfo)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/uninstall.sh DESTINATION lib/quillmere RENAME uninstall)
 # The manifest is written after every other rule, including those declared later
 # in the configure run; then the install says how to reach the program by name.
@@ -83,7 +83,7 @@ function(quillmere_validator_tests)
   endif()
   add_test(NAME DesktopEntry.Validates COMMAND ${DESKTOP_FILE_VALIDATE} ${QUILLMERE_CHECKED_ENTRY})
   add_test(NAME DesktopEntry.MetainfoValidates
-           COMMAND ${APPSTREAMCLI} validate --no-net ${QUILLMERE_DESKTOP_DIR}/${QUILLMERE_APP_ID}.metainfo.xml)
+           COMMAND ${APPSTREAMCLI} validate --no-net ${QUILLMERE_METAINFO})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillmere_validator_tests)
 

@@ -1,4 +1,5 @@
-# The version block: tools/verblock turns resources/version/version.txt into the
+# The version block: tools/verblock turns resources/version/version.txt.in, with the
+# version filled in at configure time, into the
 # version-resource layout at build time; the generated source places the bytes in
 # the ELF section ".qversion" (kept by the "used" and "retain" attributes), and the
 # object library is linked as an object file, never pulled from an archive, so the
@@ -6,7 +7,6 @@
 # tests read their own section through /proc/self/exe) and the version benchmark.
 add_executable(verblock ${CMAKE_SOURCE_DIR}/tools/verblock.cpp)
 
-set(VERSION_DESCRIPTION ${CMAKE_SOURCE_DIR}/resources/version/version.txt)
 set(VERSION_BLOCK_CPP ${CMAKE_BINARY_DIR}/generated/VersionBlock.cpp)
 add_custom_command(OUTPUT ${VERSION_BLOCK_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated

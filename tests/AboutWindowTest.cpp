@@ -485,7 +485,7 @@ TEST_F(AboutWindowTest, CreationFillsTheSystemPagesAndNamesTheWindow)
     ASSERT_EQ(AboutWindow->ListBox1->Items().Count(), 9);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(AboutWindow->ListBox1->Items()[i].substr(20, 3), " = ") << AboutWindow->ListBox1->Items()[i];
-    EXPECT_EQ(AboutWindow->ListBox1->Items()[2], "        File Version = 1.0.0.0");
+    EXPECT_EQ(AboutWindow->ListBox1->Items()[2], "        File Version = " QUILLMERE_FILE_VERSION);
     ASSERT_EQ(AboutWindow->ListBox2->Items().Count(), 9);
 #ifdef _WIN32
     // The system's own Windows folder.

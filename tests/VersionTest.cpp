@@ -24,6 +24,10 @@ namespace {
 
 using namespace versiontest;
 
+// The program's version (from the build) as the fixed part's two words.
+constexpr DWORD kVersionMS = (QUILLMERE_VERSION_MAJOR << 16u) | QUILLMERE_VERSION_MINOR;
+constexpr DWORD kVersionLS = QUILLMERE_VERSION_PATCH << 16u;
+
 // ---------------------------------------------------------------------------
 // Crafted ELF images
 
@@ -330,17 +334,17 @@ TEST(BuiltVersionBlock, TheTestBinaryCarriesTheProgramsBlock)
     ASSERT_FALSE(info.empty());
     VS_FIXEDFILEINFO fixed{};
     std::memcpy(&fixed, Query(info, "\\")->data(), sizeof fixed);
-    EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed.dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+    EXPECT_EQ(fixed.dwFileVersionMS, kVersionMS);
+    EXPECT_EQ(fixed.dwFileVersionLS, kVersionLS);
+    EXPECT_EQ(fixed.dwProductVersionMS, kVersionMS);
+    EXPECT_EQ(fixed.dwProductVersionLS, kVersionLS);
     EXPECT_EQ(Query(info, "\\VarFileInfo\\Translation"), AsText(Dwords({0x04E40409})));
 
     const std::vector<std::string> expected = {
         "           TradeMark = Quillmere(TM)",
         "        Company Name = Quillmere Developers",
-        "        File Version = 1.0.0.0",
-        "     Product Version = 1.0.0.0",
+        "        File Version = " QUILLMERE_FILE_VERSION,
+        "     Product Version = " QUILLMERE_FILE_VERSION,
         "           Copyright = (C) 2026 Quillmere",
         "       Internal Name = quillmere",
         "   Original Filename = quillmere",
@@ -362,7 +366,7 @@ TEST(BuiltVersionBlock, TheProgramCarriesItToo)
     if (!std::filesystem::is_regular_file(program))
         GTEST_SKIP() << program << " is not built";
     EXPECT_EQ(VersionCaption(program), "About:  Quillmere");
-    EXPECT_EQ(VersionValueOf(program, 5), "1.0.0.0");
+    EXPECT_EQ(VersionValueOf(program, 5), QUILLMERE_FILE_VERSION);
 }
 
 // ---------------------------------------------------------------------------
@@ -389,7 +393,7 @@ TEST(VersionList, WithoutTheAboutWindowOnlyTheListIsFilled)
     TListBox list(nullptr);
     FillVersionList(&list);
     ASSERT_EQ(list.Items().Count(), 9);
-    EXPECT_EQ(list.Items()[2], "        File Version = 1.0.0.0");
+    EXPECT_EQ(list.Items()[2], "        File Version = " QUILLMERE_FILE_VERSION);
 }
 
 // The about page as drawn: the note in its four rows and every version row whole.

@@ -42,7 +42,6 @@ file(GLOB_RECURSE RESOURCE_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/*.jpg ${CMAKE_SOURCE_DIR}/resources/*.wav
   ${CMAKE_SOURCE_DIR}/resources/*.ico)
 set(GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
-set(VERSION_DESCRIPTION ${CMAKE_SOURCE_DIR}/resources/version/version.txt)
 set(VERSION_BLOCK ${GENERATED_DIR}/VersionBlock.bin)
 set(MANIFEST ${CMAKE_SOURCE_DIR}/resources/windows/Quillmere.manifest)
 set(RESOURCE_FILE ${GENERATED_DIR}/Resources.res)
@@ -199,7 +198,7 @@ list(TRANSFORM WINDOWS_TEST_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 add_executable(quillmere_tests ${WINDOWS_TEST_SOURCES} ${WINDOWS_TWIN_SOURCES})
 target_link_libraries(quillmere_tests PRIVATE qunits qplatform qwindows gtest gtest_main)
 target_compile_definitions(quillmere_tests PRIVATE
-  QUILLMERE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUILLMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  QUILLMERE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUILLMERE_BINARY_DIR="${CMAKE_BINARY_DIR}" ${QUILLMERE_VERSION_DEFINITIONS})
 quillmere_windows_resources(quillmere_tests)
 
 # Without the Wine the toolchain names (the 32-bit build needs Debian's

@@ -54,14 +54,14 @@ TEST(BuiltVersionResource, TheTestBinaryCarriesTheProgramsBlockByteForByte)
     ASSERT_TRUE(root);
     std::memcpy(&fixed, root->data(), sizeof fixed);
     EXPECT_EQ(fixed.dwSignature, VS_FFI_SIGNATURE);
-    EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed.dwFileVersionMS, (QUILLMERE_VERSION_MAJOR << 16u) | QUILLMERE_VERSION_MINOR);
     EXPECT_EQ(Query(info, "\\VarFileInfo\\Translation"), std::string("\x09\x04\xE4\x04", 4));
 
     const std::vector<std::string> expected = {
         "           TradeMark = Quillmere(TM)",
         "        Company Name = Quillmere Developers",
-        "        File Version = 1.0.0.0",
-        "     Product Version = 1.0.0.0",
+        "        File Version = " QUILLMERE_FILE_VERSION,
+        "     Product Version = " QUILLMERE_FILE_VERSION,
         "           Copyright = (C) 2026 Quillmere",
         "       Internal Name = quillmere",
         "   Original Filename = quillmere",
