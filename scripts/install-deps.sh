@@ -12,7 +12,8 @@
 #            the installer (mingw-w64, zip, NSIS)
 #   test     every role, and what the tests use: GoogleTest, Google Benchmark,
 #            clang for the fuzzers, Xvfb and the X tools the end-to-end tests
-#            drive, Weston, Wine, OCR, valgrind, the desktop-file validators
+#            drive, Weston, Wine, OCR, valgrind, the desktop-file validators,
+#            mmdebstrap for the fresh Debian the package is installed on
 set -euo pipefail
 
 run=(cmake ninja-build g++ pkg-config libx11-dev libwayland-dev libsdl2-dev libfontconfig-dev libfreetype-dev
@@ -21,7 +22,7 @@ deb=(debhelper lintian dpkg-dev)
 windows=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix nsis)
 test=(clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
       xvfb x11-utils x11-xserver-utils x11-apps openbox wmctrl xdotool imagemagick sysstat
-      desktop-file-utils appstream valgrind weston xwayland
+      desktop-file-utils appstream valgrind weston xwayland mmdebstrap
       g++-mingw-w64-i686-posix wine64 tesseract-ocr tesseract-ocr-eng)
 
 [ $# -eq 0 ] && set -- run

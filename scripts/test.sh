@@ -31,6 +31,10 @@ ctest --preset windows -j "$jobs"
 echo "-- the zip for Windows users (optimised build)"
 scripts/windows-zip.sh
 
+echo "== the Debian package: built, linted, installed on a fresh Debian and removed"
+scripts/package-deb.sh
+bash tests/packaging/deb.sh
+
 echo "== fuzz targets"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
@@ -62,7 +66,7 @@ echo "== random use, soak and memcheck of the real program under Xvfb"
 scripts/monkey.sh build/asan/quillmere
 scripts/soak.sh build/default/quillmere
 scripts/memcheck.sh build/default/quillmere
-e2e=$((e2e + 3))
+e2e=$((e2e + 4))
 
 unit=$(grep -o 'out of [0-9]*' build/ctest-default.log | grep -o '[0-9]*' | tail -n 1)
 echo "all test stages passed: $unit tests (also under the sanitizers), $e2e end-to-end scripts"

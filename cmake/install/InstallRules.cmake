@@ -1,11 +1,11 @@
 # Runs at install time, before anything is copied: settles the prefix and
-# refuses one where the program's settings file could not be written.
+# refuses one outside the installing user's home.
 #
-# The program keeps its settings file beside its executable. Installed where the
-# installing user may write but the users who run it may not (a system-wide
-# /usr/local installed as root), every settings write would fail. A prefix inside
-# the installing user's home is theirs alone; anything else needs
-# QUILLMERE_ALLOW_SHARED_PREFIX.
+# This is a per-user install: it writes its own uninstall and manifest, and the
+# program keeps its settings beside itself in a folder its user owns. A shared
+# prefix (/usr/local installed as root) is the package manager's, or that of a
+# QUILLMERE_SYSTEM_INSTALL build; QUILLMERE_ALLOW_SHARED_PREFIX installs there
+# anyway (the settings then go to each user's configuration folder).
 cmake_policy(VERSION 3.25)  # cmake_install.cmake itself sets no policies
 
 # A prefix left at its default follows the home of the user who installs, so a
@@ -42,12 +42,11 @@ endif()
 if(NOT quillmere_in_home AND NOT QUILLMERE_ALLOW_SHARED_PREFIX)
   message(FATAL_ERROR
     "Refusing to install Quillmere into ${quillmere_prefix}: it is outside your home "
-    "folder (${quillmere_home}). Quillmere writes its settings file, quillmere.ini, "
-    "beside its executable, so the users who run it must be able to write to "
-    "${quillmere_prefix}/lib/quillmere; installed where only the installing user (or "
-    "root) can write, every settings write fails and the slide puzzle never builds its "
-    "board. Install per user (the default is ~/.local), or, if every user who runs it "
-    "can write there, configure with -DQUILLMERE_ALLOW_SHARED_PREFIX=ON.")
+    "folder (${quillmere_home}). This install is your own: it carries its own uninstall "
+    "and manifest, which belong in a prefix you alone write. To install for every user, "
+    "build and install the Debian package (scripts/package-deb.sh), or configure with "
+    "-DQUILLMERE_SYSTEM_INSTALL=ON and leave the removal to your package manager; "
+    "-DQUILLMERE_ALLOW_SHARED_PREFIX=ON installs this layout there anyway.")
 endif()
 # Every rule after this one, and the manifest, name paths under the same absolute
 # prefix.

@@ -287,6 +287,26 @@ e2e_slide_gaps() {
   echo "${out# }"
 }
 
+# Whether the Slide page of the window at X, Y shows an $1 x $1 board with one gap.
+e2e_slide_dealt() { [ "$(wc -w <<<"$(e2e_slide_gaps "$1")")" -eq 1 ]; }
+
+# Chooses board size $1 (3 to 8) by its accelerator in the Options menu of the
+# Slide page of the window at X, Y, and waits up to 3 s for that board.
+e2e_viewable_windows() {
+  xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
+  done | wc -l
+}
+e2e_choose_slide_size() {
+  local before
+  e2e_go_to_page 5
+  before=$(e2e_viewable_windows)
+  xdotool mousemove $((X + 216)) $((Y + 122)) click 1
+  e2e_wait_until 2 eval '[ "$(e2e_viewable_windows)" -gt "$before" ]' || e2e_fail "the Options menu did not open"
+  xdotool key "$1"
+  e2e_wait_until 3 e2e_slide_dealt "$1"
+}
+
 # The quickest game over once a figure falls on the Tetris page: a pause in
 # which each Space drops the figure again for 5 points (keys act while it is
 # paused) until the score is past level 7's, then play on: at 10 ms a row the
