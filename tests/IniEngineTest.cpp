@@ -216,6 +216,11 @@ TEST_F(IniEngine, WriteRefusesNamesAndValuesThatWouldBreakLines)
             << Visible(c.Section) << "." << Visible(c.Key) << "=" << Visible(c.Value);
         EXPECT_EQ(ReadFile(m_File), before);
     }
+    // A UTF-16LE file holds text only: bytes that are no UTF-8 would not read back.
+    WriteFile(m_File, Utf16(before));
+    EXPECT_FALSE(Put(m_File, "A", "k", "\xFF"));
+    EXPECT_FALSE(Put(m_File, "A", "\x9C\x91", "v"));
+    EXPECT_EQ(ReadFile(m_File), Utf16(before));
 }
 
 TEST_F(IniEngine, DeletingWhatIsMissingCreatesNoFile)

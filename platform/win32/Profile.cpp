@@ -62,7 +62,8 @@ std::string TextOf(std::string bytes, bool& whole)
 // the text stays as it is. A write that changes no byte writes nothing, and so
 // cannot fail: the file is first read without the writers' locks, and only a
 // text that changes is read again under them, edited and replaced. The text
-// keeps the file's encoding.
+// keeps the file's encoding; a UTF-16LE file refuses names and values that are
+// no UTF-8, which would not read back as written.
 template <class Edit>
 bool WriteProfile(const char* fileName, Edit edit)
 {
@@ -86,7 +87,14 @@ bool WriteProfile(const char* fileName, Edit edit)
         if (!whole || file.IsReadOnly())
             return false;
     }
-    return file.Replace(utf16 ? IniText::ToUtf16(*edited) : *edited);
+    if (!utf16)
+        return file.Replace(*edited);
+    // A name or value that is no UTF-8 has no UTF-16 to read back as written.
+    std::string bytes16 = IniText::ToUtf16(*edited);
+    bool whole = true;
+    if (IniText::FromUtf16(bytes16, whole) != *edited)
+        return false;
+    return file.Replace(bytes16);
 }
 
 // Whether a write could be made now: the file readable and not read-only, its
