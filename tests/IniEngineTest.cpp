@@ -11,6 +11,7 @@
 #include "tests/IniFileSupport.h"
 
 using initest::Exists;
+using initest::NewFile;
 using initest::ReadFile;
 using initest::WriteFile;
 using namespace std::string_literals;
@@ -24,20 +25,6 @@ std::string Utf16(const std::string& ascii)
     for (char c : ascii)
         bytes.append({c, '\0'});
     return bytes;
-}
-
-// A text whose LF line ends are those of a new file on this platform: CR LF on
-// Windows, as the system writes them, LF on Linux.
-std::string NewFile(const std::string& text)
-{
-#ifdef _WIN32
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? "\r\n"s : std::string(1, c);
-    return out;
-#else
-    return text;
-#endif
 }
 
 } // namespace

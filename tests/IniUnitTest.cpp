@@ -13,6 +13,7 @@
 #include "tests/IniFileSupport.h"
 
 using initest::Exists;
+using initest::NewFile;
 using initest::ReadFile;
 using initest::WriteFile;
 
@@ -104,7 +105,7 @@ TEST_F(Settings, WritesStoreDecimalTextAndOneOrZero)
     ini.WriteBool("S", "yes", true);
     ini.WriteBool("S", "no", false);
     ini.WriteString("S", "text", "a b");
-    EXPECT_EQ(ReadFile(m_File), "[S]\nneg=-2147483648\nyes=1\nno=0\ntext=a b\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[S]\nneg=-2147483648\nyes=1\nno=0\ntext=a b\n"));
     EXPECT_EQ(ini.ReadString("S", "text", ""), "a b");
     EXPECT_EQ(ini.ReadInteger("S", "neg", 0), -2147483647 - 1);
 }
@@ -160,9 +161,9 @@ TEST_F(Settings, FirstRunReadsDefaultsAndTheFirstWriteCreatesTheFile)
     EXPECT_TRUE(SettingsReadBool("Options", "SlideSound", true));
     EXPECT_FALSE(Exists(m_File)) << "reads create nothing";
     SettingsWriteInteger("Options", "Slide Size", 3);
-    EXPECT_EQ(ReadFile(m_File), "[Options]\nSlide Size=3\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[Options]\nSlide Size=3\n"));
     SettingsWriteBool("Options", "SlideSound", false);
-    EXPECT_EQ(ReadFile(m_File), "[Options]\nSlide Size=3\nSlideSound=0\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[Options]\nSlide Size=3\nSlideSound=0\n"));
 }
 
 TEST_F(Settings, OneShotReadsSeeTheFileAsItIsNow)
