@@ -559,7 +559,8 @@ TEST(SlideSounds, BrokenOrMissingImagesAreSilence)
 
 TEST_F(SlideTest, RefusedWriteAtTheFirstTickLeavesTheTilesUnbuiltAndLocked)
 {
-    WriteSettings("[Options]\nSlide Size=4\n");
+    // The size reads 4, but its write changes the line (the blank goes): a write.
+    WriteSettings("[Options]\nSlide Size=4 \n");
     MakeSettingsReadOnly();
     ShowSlidePage();
     Tick();
@@ -574,6 +575,19 @@ TEST_F(SlideTest, RefusedWriteAtTheFirstTickLeavesTheTilesUnbuiltAndLocked)
     Backend->Advance(2000);
     App->ProcessMessages();
     EXPECT_EQ(App->ShownMessages().size(), 1u) << "the timer does not fire again";
+}
+
+// A write of the size the file already holds writes nothing, so a read-only
+// settings file holding it builds the board without a box.
+TEST_F(SlideTest, ReadOnlySettingsHoldingTheSizeBuildTheBoardAtTheFirstTick)
+{
+    WriteSettings("[Options]\nSlide Size=4\n");
+    MakeSettingsReadOnly();
+    ShowSlidePage();
+    Tick();
+    EXPECT_TRUE(App->ShownMessages().empty());
+    EXPECT_FALSE(SlideWindow->Locked());
+    EXPECT_TRUE(SlideWindow->N4x4->Checked());
 }
 
 TEST_F(SlideTest, RefusedWriteOfANewSizeLeavesTheBoardHiddenUntilStart)
