@@ -285,14 +285,14 @@ TEST_F(Placement, SavingAMaximisedFormWritesMaxThenTheNormalBounds)
     ASSERT_FALSE(m_Form->Visible());
 
     SaveWindowPlacement(*m_Form, true);
-    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n"));
     EXPECT_EQ(m_Form->WindowState(), TWindowState::wsNormal);
     EXPECT_TRUE(m_Form->Visible()) << "saving shows the form";
 
     // Saved again, now shown and normal, without size: values replaced in place.
     m_Form->SetBounds(10, 20, 30, 40);
     SaveWindowPlacement(*m_Form, false);
-    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n"));
 }
 
 TEST_F(Placement, SaveThenRestoreOnASmallerScreen)

@@ -16,6 +16,7 @@
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/MMSystem.h"
 #include "slide/Slide1.h"
+#include "tests/IniFileSupport.h"
 #include "tests/NativeEvents.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST_F(SlideTest, FirstTickBuildsA3x3BoardSilentlyAndStoresTheSize)
     EXPECT_TRUE(SlideWindow->Sound1->Checked());
     EXPECT_EQ(SlideWindow->Panel3->Caption(), "0");
     EXPECT_TRUE(Sounds().empty()) << "the first scramble's click is swallowed";
-    EXPECT_EQ(ReadSettings(), "[Options]\nSlide Size=3\n");
+    EXPECT_EQ(ReadSettings(), initest::NewFile("[Options]\nSlide Size=3\n"));
 
     // What the page shows: the counter on black, a tile, the vacant cell, the tick.
     TRect counter = SlideWindow->Panel3->RectInForm();
@@ -614,7 +615,7 @@ TEST_F(SlideTest, ARefusedWriteOnCloseIsShownOnceAndTheProgramStillEnds)
     EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"Unable to write to " + SettingsPath()});
     EXPECT_TRUE(App->Terminated());
     EXPECT_EQ(SlideWindow, nullptr);
-    EXPECT_EQ(ReadSettings(), "[Options]\nSlide Size=3\n");
+    EXPECT_EQ(ReadSettings(), initest::NewFile("[Options]\nSlide Size=3\n"));
 }
 
 TEST(SlideWindowAlone, ARefusedWriteInItsOwnCloseIsShownAndItStillCloses)
