@@ -51,6 +51,6 @@ inline bool ChangedOneStretch(const std::string& before, const std::string& afte
     while (suffix < limit - prefix && after[after.size() - 1 - suffix] == before[before.size() - 1 - suffix])
         ++suffix;
     if (edit == IniEdit::SetValue)
-        return before.substr(prefix, before.size() - suffix - prefix).find('\n') == std::string::npos;
+        return before.substr(prefix, before.size() - suffix - prefix).find_first_of("\r\n") == std::string::npos;
     return prefix + suffix == after.size();
 }

@@ -58,17 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& text = in.Text;
     const std::string_view section = AsName(in.Section), key = AsName(in.Key);
 
-    // Reads: what they find are pieces of the text, and a value found is the
-    // value of a key listed.
+    // A UTF-16LE file's words come back from its text exactly.
+    if (IniText::IsUtf16(text)) {
+        bool whole = false;
+        const std::string decoded = IniText::FromUtf16(text, whole);
+        if (whole)
+            Check(IniText::ToUtf16(decoded) == text);
+    }
+
+    // Reads: what they find are pieces of the text, neither empty nor holding a
+    // line end, and a value found is the value of a key listed.
     for (std::string_view name : IniText::SectionNames(text))
-        Check(IsPartOf(name, text) && name.find('\n') == std::string_view::npos);
+        Check(IsPartOf(name, text) && !name.empty() && name.find_first_of("\r\n") == std::string_view::npos);
     const std::vector<std::string_view> keys = IniText::KeyNames(text, section);
     for (std::string_view name : keys)
-        Check(IsPartOf(name, text) && name.find('\n') == std::string_view::npos);
+        Check(IsPartOf(name, text) && !name.empty() && name.find_first_of("\r\n") == std::string_view::npos);
     const std::optional<std::string_view> found = IniText::FindValue(text, section, key);
     if (found) {
         Check(IsPartOf(*found, text));
-        Check(std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return EqualsIgnoringCase(k, key); }));
+        Check(key.empty() ||
+              std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return EqualsIgnoringCase(k, key); }));
     }
     const std::vector<Pair> before = SomeValues(text);
 
@@ -87,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         edited = IniText::DeleteSection(text, section);
         const std::vector<std::string_view> sections = IniText::SectionNames(text);
-        Check(edited.has_value() == std::any_of(sections.begin(), sections.end(), [&](std::string_view s) {
+        Check(section.empty() || edited.has_value() == std::any_of(sections.begin(), sections.end(), [&](std::string_view s) {
                   return EqualsIgnoringCase(s, section);
               }));
     }

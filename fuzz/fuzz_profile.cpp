@@ -95,7 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!EqualsIgnoringCase(AsName(section), "Options") && Get("Options", "Slide Size") != otherBefore)
             abort(); // a write to one section leaves the others' values alone
     }
-    if (ok && !ChangedOneStretch(text, after, in.Edit))
+    if (ok && IniText::IsUtf16(text)) {
+        if (after != text && !IniText::IsUtf16(after))
+            abort(); // a UTF-16LE file stays one
+        bool whole = true;
+        if (!ChangedOneStretch(IniText::FromUtf16(text, whole), IniText::FromUtf16(after, whole), in.Edit))
+            abort(); // the write changed more than one stretch of the file's text
+    } else if (ok && !ChangedOneStretch(text, after, in.Edit)) {
         abort(); // the write changed more than one stretch of the file
+    }
     return 0;
 }

@@ -2,12 +2,15 @@
 // bits and the umask, symbolic links, a folder that permissions close to the
 // writer, a limit on file sizes, and processes that fork. The Windows twins are
 // in tests/windows/IniFilesTest.cpp.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -127,4 +130,97 @@ TEST_F(IniEngine, WriteClearsTemporaryFilesOfDeadWritersOnly)
     expected.push_back("test.ini");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(initest::Names(m_Dir.Path()), expected);
+}
+
+// A write that changes nothing leaves the very file there (the same inode), needs
+// no temporary file (a read-only folder would refuse one) and no lock (one held
+// elsewhere does not hold it up).
+TEST_F(IniEngine, WriteThatChangesNothingLeavesTheFileAndTakesNoLock)
+{
+    const std::string text = "[Options]\nSlide Size=4\n\n[WindowPos\\TetrisWindow]\nTop=7\nLeft=9\n";
+    WriteFile(m_File, text);
+    struct stat before {};
+    ASSERT_EQ(stat(m_File.c_str(), &before), 0);
+    const int holder = open(m_File.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Put(m_File, "Options", "Slide Size", "4"));
+    const ProfileValue values[] = {{"Top", "7"}, {"Left", "9"}};
+    EXPECT_TRUE(WritePrivateProfileValues("WindowPos\\TetrisWindow", values, 2, m_File.c_str()));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    close(holder);
+    EXPECT_LT(waited, std::chrono::milliseconds(100)) << "the writes waited for the lock";
+    struct stat after {};
+    ASSERT_EQ(stat(m_File.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(ReadFile(m_File), text);
+
+    // In a folder that the writer may not write, the file writable: unchanged
+    // writes succeed, a change fails as before.
+    ASSERT_EQ(chmod(m_File.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(m_Dir.Path().c_str(), 0555), 0);
+    const int code = initest::RunUnprivileged([&] {
+        if (!Put(m_File, "Options", "Slide Size", "4") ||
+            !WritePrivateProfileValues("WindowPos\\TetrisWindow", values, 2, m_File.c_str()))
+            return 1;
+        if (Put(m_File, "Options", "Slide Size", "5"))
+            return 2;
+        return ReadFile(m_File) == text ? 0 : 3;
+    });
+    ASSERT_EQ(chmod(m_Dir.Path().c_str(), 0755), 0);
+    EXPECT_EQ(code, 0) << "1: an unchanged write failed, 2: a change went in, 3: the file changed";
+    EXPECT_EQ(initest::Names(m_Dir.Path()), std::vector<std::string>{"test.ini"});
+}
+
+// A write goes through a symbolic link only when it belongs to the writer or to
+// root: a link someone else planted in a folder they may write is refused, each
+// link of a chain checked. A link of another user is made by root's lchown; a
+// writer that is not root is "nobody" in a child when the tests run as root.
+TEST_F(IniEngine, WriteGoesThroughTheWritersOwnLinksAndRootsOnly)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link another owner (lchown)";
+    constexpr uid_t kStranger = 4242;
+    constexpr uid_t kNobody = 65534;
+    // The folder where "nobody" writes: its own.
+    const std::string folder = m_Dir.File("shared");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+    const std::string target = folder + "/target.ini";
+    auto link = [&](const std::string& name, const std::string& to, uid_t owner) {
+        const std::string path = folder + "/" + name;
+        EXPECT_EQ(symlink(to.c_str(), path.c_str()), 0);
+        EXPECT_EQ(lchown(path.c_str(), owner, owner), 0);
+        return path;
+    };
+    const std::string strangers = link("strangers.ini", "target.ini", kStranger);
+    const std::string roots = link("roots.ini", "target.ini", 0);
+    const std::string nobodys = link("nobodys.ini", "target.ini", kNobody);
+    const std::string toStrangers = link("to-strangers.ini", "strangers.ini", kNobody); // a chain
+    const std::string rootToStrangers = link("root-to-strangers.ini", "strangers.ini", 0);
+
+    struct Case {
+        const std::string& Path;
+        bool AsRoot;
+        bool Followed;
+    } cases[] = {
+        {strangers, true, false},       {roots, true, true},         {nobodys, true, false},
+        {rootToStrangers, true, false}, {strangers, false, false},   {roots, false, true},
+        {nobodys, false, true},         {toStrangers, false, false}, {rootToStrangers, false, false},
+    };
+    int value = 0;
+    for (const Case& c : cases) {
+        WriteFile(target, "[A]\nk=0\n");
+        ASSERT_EQ(chown(target.c_str(), kNobody, kNobody), 0);
+        const std::string v = std::to_string(++value);
+        const int code = c.AsRoot ? (Put(c.Path, "A", "k", v.c_str()) ? 0 : 1)
+                                  : initest::RunUnprivileged([&] { return Put(c.Path, "A", "k", v.c_str()) ? 0 : 1; });
+        EXPECT_EQ(code, c.Followed ? 0 : 1) << c.Path << (c.AsRoot ? " as root" : " as nobody");
+        EXPECT_EQ(ReadFile(target), c.Followed ? "[A]\nk=" + v + "\n" : "[A]\nk=0\n") << c.Path;
+        struct stat st {};
+        ASSERT_EQ(lstat(c.Path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.Path << " must stay a link";
+    }
+    EXPECT_EQ(Get(strangers, "A", "k"), "0") << "reads still follow any link";
 }

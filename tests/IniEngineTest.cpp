@@ -11,9 +11,23 @@
 #include "tests/IniFileSupport.h"
 
 using initest::Exists;
+using initest::NewFile;
 using initest::ReadFile;
 using initest::WriteFile;
 using namespace std::string_literals;
+
+namespace {
+
+// A UTF-16LE file of an ASCII text, byte-order mark first.
+std::string Utf16(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii)
+        bytes.append({c, '\0'});
+    return bytes;
+}
+
+} // namespace
 
 TEST_F(IniEngine, ReadFindsTheFirstMatchingSectionAndKey)
 {
@@ -47,10 +61,22 @@ TEST_F(IniEngine, ReadFindsTheFirstMatchingSectionAndKey)
         {"[A]\nx=1\n[A broken header\nk=hidden\n", "A", "k", "(default)"},
         {"[A]\nno equals sign here\nk=v\n", "A", "k", "v"},
         {"", "A", "k", "(default)"},
+        // A CR alone ends a line, as CR LF and LF do.
+        {"[s]\rk=1\r", "s", "k", "1"},
+        {"[s]\rx=0\rk=1", "s", "k", "1"},
+        {"[A]\r\nx=1\rk=2\n[B]\rk=3\r", "A", "k", "2"},
+        {"[A]\nk=1\r[B]\rk=2\r", "B", "k", "2"},
+        // UTF-16LE with its byte-order mark, read as UTF-8.
+        {Utf16("[Options]\r\nSlide Size=5\r\n"), "options", "slide size", "5"},
+        {Utf16("[s]\rk=cr only"), "s", "k", "cr only"},
+        {"\xFF\xFE[\0A\0]\0\n\0k\0=\0\xE9\0\xAC\x20\n\0"s, "A", "k", "\xC3\xA9\xE2\x82\xAC"}, // é€
+        {"\xFF\xFE[\0A\0]\0\n\0k\0=\0\x3D\xD8\x00\xDE"s, "A", "k", "\xF0\x9F\x98\x80"},     // a pair
+        {Utf16("[A]\nk=1\n") + "\x32", "A", "k", "1"}, // half a word at the end is not read
+        {"\xFE\xFF\0[\0A\0]"s, "A", "k", "(default)"},     // big-endian is not read
     };
     for (const Case& c : cases) {
         WriteFile(m_File, c.Text);
-        EXPECT_EQ(Get(m_File, c.Section, c.Key), c.Expected) << "in \"" << Visible(c.Text) << "\"";
+        EXPECT_EQ(Visible(Get(m_File, c.Section, c.Key)), Visible(c.Expected)) << "in \"" << Visible(c.Text) << "\"";
     }
 }
 
@@ -75,6 +101,25 @@ TEST_F(IniEngine, ReadCutsToTheBufferAndListsNames)
     n = GetPrivateProfileStringA(nullptr, nullptr, "", buffer, 4, m_File.c_str());
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(std::string(buffer, 4), "A\0\0\0"s) << "a cut list ends in two NULs";
+
+    // An empty name is not listed, which would end the list for every reader.
+    struct Case {
+        std::string Text;
+        const char* Section;
+        std::string Expected;
+    } cases[] = {
+        {"[]\nk=1\n[s]\n[ ]\n", nullptr, "s\0"s},
+        {"[s]\n=v\n = w\nk=1\n", "s", "k\0"s},
+        {"[s]\r=v\rk=1\r[t]\r", nullptr, "s\0t\0"s},
+        {"[s]\r=v\rk=1\r[t]\r", "s", "k\0"s},
+        {Utf16("[]\r\n[s]\r\n=v\r\nk=1\r\n"), nullptr, "s\0"s},
+        {Utf16("[]\r\n[s]\r\n=v\r\nk=1\r\n"), "s", "k\0"s},
+    };
+    for (const Case& c : cases) {
+        WriteFile(m_File, c.Text);
+        n = GetPrivateProfileStringA(c.Section, nullptr, "", buffer, sizeof buffer, m_File.c_str());
+        EXPECT_EQ(Visible(std::string(buffer, n)), Visible(c.Expected)) << "in \"" << Visible(c.Text) << "\"";
+    }
 }
 
 TEST_F(IniEngine, WriteEditsOnlyWhatItMustByteForByte)
@@ -98,18 +143,33 @@ TEST_F(IniEngine, WriteEditsOnlyWhatItMustByteForByte)
         {"[A]\n; note\n[B]\n", "A", "k", "1", "[A]\nk=1\n; note\n[B]\n"},
         {"[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
         {"[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
-        {"[A]", "A", "y", "2", "[A]\ny=2\n"},
-        {"[A]\nk=1\r", "A", "j", "2", "[A]\nk=1\r\nj=2\n"},
+        {"[A]", "A", "y", "2", NewFile("[A]\ny=2\n")},
+        {"[A]\nk=1\r", "A", "j", "2", "[A]\nk=1\rj=2\n"},
         {"[A]\nx=1\n[A]\nk=2\n", "A", "k", "3", "[A]\nx=1\nk=3\n[A]\nk=2\n"},
         // A new section goes at the end of the file, after one blank line.
-        {"", "Options", "Slide Size", "3", "[Options]\nSlide Size=3\n"},
-        {"\xEF\xBB\xBF", "A", "k", "v", "\xEF\xBB\xBF[A]\nk=v\n"},
+        {"", "Options", "Slide Size", "3", NewFile("[Options]\nSlide Size=3\n")},
+        {"\xEF\xBB\xBF", "A", "k", "v", NewFile("\xEF\xBB\xBF[A]\nk=v\n")},
         {"[A]\nx=1\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
         {"[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
         {"[A]\nx=1\n\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
-        {"junk", "B", "k", "v", "junk\n\n[B]\nk=v\n"},
+        {"junk", "B", "k", "v", NewFile("junk\n\n[B]\nk=v\n")},
         {"[A]\nx=1\n  ", "B", "k", "v", "[A]\nx=1\n  \n[B]\nk=v\n"},
         {"[A]\nx=1\n[A broken\nk=1\n", "A", "k", "2", "[A]\nx=1\nk=2\n[A broken\nk=1\n"},
+        // A file of CR line ends keeps them, a mixed one its first line's.
+        {"[s]\rk=1\r", "s", "k", "2", "[s]\rk=2\r"},
+        {"[s]\rk=1\r", "s", "j", "2", "[s]\rk=1\rj=2\r"},
+        {"[s]\rk=1", "s", "j", "2", "[s]\rk=1\rj=2\r"},
+        {"[s]\rk=1\r", "t", "j", "2", "[s]\rk=1\r\r[t]\rj=2\r"},
+        {"[s]\r\nk=1\rx=0\n", "s", "j", "2", "[s]\r\nk=1\rx=0\nj=2\r\n"},
+        // A UTF-16LE file stays UTF-16LE, every word the write does not touch kept:
+        // here a surrogate that is half of no pair and a NUL.
+        {Utf16("[A]\r\nk=1\r\n"), "A", "k", "2", Utf16("[A]\r\nk=2\r\n")},
+        {Utf16("[A]\r\nk=1\r\n"), "A", "j", "2", Utf16("[A]\r\nk=1\r\nj=2\r\n")},
+        {Utf16("[s]\rk=1\r"), "t", "j", "2", Utf16("[s]\rk=1\r\r[t]\rj=2\r")},
+        {Utf16("[A]\n") + "\x00\xD8;\0\0\0\n\0"s + Utf16("k=1\n").substr(2), "A", "k", "\xC3\xA9\xF0\x9F\x98\x80",
+         Utf16("[A]\n") + "\x00\xD8;\0\0\0\n\0"s + Utf16("k=").substr(2) + "\xE9\0\x3D\xD8\x00\xDE\n\0"s},
+        {Utf16(""), "A", "k", "v", Utf16(NewFile("[A]\nk=v\n"))},
+        {Utf16("[A]\nx=1\nk=2\n"), "A", "x", nullptr, Utf16("[A]\nk=2\n")},
         // Lines the engine cannot read stay as they are.
         {"\0\xff\n[A]\nbad\0=1\nno equals\nk=1\n"s, "A", "k", "2", "\0\xff\n[A]\nbad\0=1\nno equals\nk=2\n"s},
         // Deleting a key, a section.
@@ -143,6 +203,11 @@ TEST_F(IniEngine, WriteRefusesNamesAndValuesThatWouldBreakLines)
             << Visible(c.Section) << "." << Visible(c.Key) << "=" << Visible(c.Value);
         EXPECT_EQ(ReadFile(m_File), before);
     }
+    // A UTF-16LE file holds text only: bytes that are no UTF-8 would not read back.
+    WriteFile(m_File, Utf16(before));
+    EXPECT_FALSE(Put(m_File, "A", "k", "\xFF"));
+    EXPECT_FALSE(Put(m_File, "A", "\x9C\x91", "v"));
+    EXPECT_EQ(ReadFile(m_File), Utf16(before));
 }
 
 TEST_F(IniEngine, DeletingWhatIsMissingCreatesNoFile)
@@ -219,7 +284,8 @@ TEST_F(IniEngine, SeveralValuesInOneWriteAreAllOrNothing)
     EXPECT_TRUE(WritePrivateProfileValues("WindowPos\\Form", nullptr, 0, m_File.c_str()));
     ASSERT_TRUE(initest::MakeReadOnly(m_File));
     EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", nullptr, 0, m_File.c_str()));
-    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", values, 4, m_File.c_str()));
+    EXPECT_FALSE(WritePrivateProfileValues("WindowPos\\Form", broken, 1, m_File.c_str()));
+    EXPECT_TRUE(WritePrivateProfileValues("WindowPos\\Form", values, 4, m_File.c_str())) << "values already there";
     EXPECT_EQ(ReadFile(m_File), before);
 }
 
@@ -247,4 +313,39 @@ TEST_F(IniEngine, FilesOfEitherLineEndingReadAndKeepTheirEndings)
         ASSERT_TRUE(Put(m_File, "New", "k", "v"));
         EXPECT_EQ(Visible(ReadFile(m_File)), Visible(ReadFile(fixtures + name + "-written.ini")));
     }
+}
+
+// A write that changes no byte writes nothing: so it succeeds on a read-only
+// file, which any write that changes it would not, and leaves no file beside it.
+TEST_F(IniEngine, WriteThatChangesNothingWritesNothing)
+{
+    struct Case {
+        std::string Text;
+        const char* Section;
+        const char* Key;
+        const char* Value;
+    } cases[] = {
+        {"[Options]\r\nSlide Size=3\r\n", "options", "SLIDE SIZE", "3"},
+        {"[A]\nk = 1\nj=2", "A", "j", "2"},
+        {"[A]\nk=1\n", "A", "missing", nullptr},
+        {"[A]\nk=1\n", "B", nullptr, nullptr},
+        {"[s]\rk=1\r", "s", "k", "1"},
+        {Utf16("[A]\r\nk=1\r\n"), "A", "k", "1"},
+        {Utf16("[A]\r\nk=1\r\n") + "\x31", "A", "k", "1"},
+    };
+    for (const Case& c : cases) {
+        initest::TempDir dir;
+        const std::string file = dir.File("test.ini");
+        WriteFile(file, c.Text);
+        ASSERT_TRUE(initest::MakeReadOnly(file));
+        EXPECT_TRUE(Put(file, c.Section, c.Key, c.Value)) << "on \"" << Visible(c.Text) << "\"";
+        EXPECT_EQ(Visible(ReadFile(file)), Visible(c.Text));
+        EXPECT_EQ(initest::Names(dir.Path()), std::vector<std::string>{"test.ini"});
+    }
+    // The same file writable: one byte more is a write, which a read-only file refuses.
+    WriteFile(m_File, "[A]\nk=1\n");
+    ASSERT_TRUE(initest::MakeReadOnly(m_File));
+    EXPECT_FALSE(Put(m_File, "A", "k", "1 "));
+    EXPECT_FALSE(Put(m_File, "A", "k", "10"));
+    EXPECT_EQ(ReadFile(m_File), "[A]\nk=1\n");
 }

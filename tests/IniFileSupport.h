@@ -111,6 +111,20 @@ inline bool MakeWritable(const std::string& path)
     return !ec;
 }
 
+// A text whose LF line ends are those of a new settings file on this platform:
+// CR LF on Windows, as the system writes them, LF on Linux.
+inline std::string NewFile(const std::string& text)
+{
+#ifdef _WIN32
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
+}
+
 // The names in a folder, sorted.
 inline std::vector<std::string> Names(const std::string& folder)
 {

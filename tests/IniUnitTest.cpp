@@ -14,6 +14,7 @@
 #include "tests/IniFileSupport.h"
 
 using initest::Exists;
+using initest::NewFile;
 using initest::ReadFile;
 using initest::WriteFile;
 
@@ -105,7 +106,7 @@ TEST_F(Settings, WritesStoreDecimalTextAndOneOrZero)
     ini.WriteBool("S", "yes", true);
     ini.WriteBool("S", "no", false);
     ini.WriteString("S", "text", "a b");
-    EXPECT_EQ(ReadFile(m_File), "[S]\nneg=-2147483648\nyes=1\nno=0\ntext=a b\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[S]\nneg=-2147483648\nyes=1\nno=0\ntext=a b\n"));
     EXPECT_EQ(ini.ReadString("S", "text", ""), "a b");
     EXPECT_EQ(ini.ReadInteger("S", "neg", 0), -2147483647 - 1);
 }
@@ -163,9 +164,9 @@ TEST_F(Settings, FirstRunReadsDefaultsAndTheFirstWriteCreatesTheFile)
     EXPECT_TRUE(SettingsReadBool("Options", "SlideSound", true));
     EXPECT_FALSE(Exists(m_File)) << "reads create nothing";
     SettingsWriteInteger("Options", "Slide Size", 3);
-    EXPECT_EQ(ReadFile(m_File), "[Options]\nSlide Size=3\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[Options]\nSlide Size=3\n"));
     SettingsWriteBool("Options", "SlideSound", false);
-    EXPECT_EQ(ReadFile(m_File), "[Options]\nSlide Size=3\nSlideSound=0\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[Options]\nSlide Size=3\nSlideSound=0\n"));
 }
 
 TEST_F(Settings, OneShotReadsSeeTheFileAsItIsNow)
@@ -287,14 +288,14 @@ TEST_F(Placement, SavingAMaximisedFormWritesMaxThenTheNormalBounds)
     ASSERT_FALSE(m_Form->Visible());
 
     SaveWindowPlacement(*m_Form, true);
-    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n"));
     EXPECT_EQ(m_Form->WindowState(), TWindowState::wsNormal);
     EXPECT_TRUE(m_Form->Visible()) << "saving shows the form";
 
     // Saved again, now shown and normal, without size: values replaced in place.
     m_Form->SetBounds(10, 20, 30, 40);
     SaveWindowPlacement(*m_Form, false);
-    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n"));
 }
 
 TEST_F(Placement, SaveThenRestoreOnASmallerScreen)

@@ -16,6 +16,7 @@
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/MMSystem.h"
 #include "slide/Slide1.h"
+#include "tests/IniFileSupport.h"
 #include "tests/NativeEvents.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST_F(SlideTest, FirstTickBuildsA3x3BoardSilentlyAndStoresTheSize)
     EXPECT_TRUE(SlideWindow->Sound1->Checked());
     EXPECT_EQ(SlideWindow->Panel3->Caption(), "0");
     EXPECT_TRUE(Sounds().empty()) << "the first scramble's click is swallowed";
-    EXPECT_EQ(ReadSettings(), "[Options]\nSlide Size=3\n");
+    EXPECT_EQ(ReadSettings(), initest::NewFile("[Options]\nSlide Size=3\n"));
 
     // What the page shows: the counter on black, a tile, the vacant cell, the tick.
     TRect counter = SlideWindow->Panel3->RectInForm();
@@ -559,7 +560,8 @@ TEST(SlideSounds, BrokenOrMissingImagesAreSilence)
 
 TEST_F(SlideTest, RefusedWriteAtTheFirstTickLeavesTheTilesUnbuiltAndLocked)
 {
-    WriteSettings("[Options]\nSlide Size=4\n");
+    // The size reads 4, but its write changes the line (the blank goes): a write.
+    WriteSettings("[Options]\nSlide Size=4 \n");
     MakeSettingsReadOnly();
     ShowSlidePage();
     Tick();
@@ -574,6 +576,19 @@ TEST_F(SlideTest, RefusedWriteAtTheFirstTickLeavesTheTilesUnbuiltAndLocked)
     Backend->Advance(2000);
     App->ProcessMessages();
     EXPECT_EQ(App->ShownMessages().size(), 1u) << "the timer does not fire again";
+}
+
+// A write of the size the file already holds writes nothing, so a read-only
+// settings file holding it builds the board without a box.
+TEST_F(SlideTest, ReadOnlySettingsHoldingTheSizeBuildTheBoardAtTheFirstTick)
+{
+    WriteSettings("[Options]\nSlide Size=4\n");
+    MakeSettingsReadOnly();
+    ShowSlidePage();
+    Tick();
+    EXPECT_TRUE(App->ShownMessages().empty());
+    EXPECT_FALSE(SlideWindow->Locked());
+    EXPECT_TRUE(SlideWindow->N4x4->Checked());
 }
 
 TEST_F(SlideTest, RefusedWriteOfANewSizeLeavesTheBoardHiddenUntilStart)
@@ -600,7 +615,7 @@ TEST_F(SlideTest, ARefusedWriteOnCloseIsShownOnceAndTheProgramStillEnds)
     EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"Unable to write to " + SettingsPath()});
     EXPECT_TRUE(App->Terminated());
     EXPECT_EQ(SlideWindow, nullptr);
-    EXPECT_EQ(ReadSettings(), "[Options]\nSlide Size=3\n");
+    EXPECT_EQ(ReadSettings(), initest::NewFile("[Options]\nSlide Size=3\n"));
 }
 
 TEST(SlideWindowAlone, ARefusedWriteInItsOwnCloseIsShownAndItStillCloses)

@@ -33,22 +33,32 @@ public:
 
     // Starts one read-modify-write of the file at `path`: finds the file its
     // symbolic links end at (which may not exist yet: a dangling link names the
-    // file a write creates), opens its folder and takes the writers' locks. The
-    // locks need no rights beyond the write's own. The wait for them is bounded
-    // (200 ms; after a wait that ran out, the writes of the next two seconds
-    // try once and wait no more), and the write goes on without a lock it did
-    // not get: the replacement is still atomic, but a change another writer
-    // makes at the same moment may be lost.
+    // file a write creates) and opens its folder. On Linux a link is followed
+    // only when it belongs to the user the program runs as or to root (the
+    // kernel's protected_symlinks rule for shared folders, without its
+    // exception for the folder's owner); any other link on the way leaves the
+    // file not open, so that no write goes through a link someone else planted.
     explicit DurableFile(const char* path);
     ~DurableFile(); // releases the locks
     DurableFile(const DurableFile&) = delete;
     DurableFile& operator=(const DurableFile&) = delete;
 
-    // Whether there is a file to work on: false for a loop of links, a path
-    // naming no file name, or a folder that cannot be opened.
+    // Whether there is a file to work on: false for a loop of links, a link
+    // that may not be followed, a path naming no file name, or a folder that
+    // cannot be opened.
     bool IsOpen() const;
 
-    // The file's whole text as it is under the locks, read as ReadWhole reads.
+    // Takes the writers' locks, for a write that will change the file. The
+    // locks need no rights beyond the write's own. The wait for them is bounded
+    // (200 ms; after a wait that ran out, the writes of the next two seconds
+    // try once and wait no more), and the write goes on without a lock it did
+    // not get: the replacement is still atomic, but a change another writer
+    // makes at the same moment may be lost. A write that would change nothing
+    // needs no lock: it reads, finds nothing to do and stops.
+    void Lock();
+
+    // The file's whole text, read as ReadWhole reads: as it is now, and after
+    // Lock as it is under the locks.
     ReadResult Read(std::string& text);
 
     // Whether the file that Read found refuses writes: no write permission bit

@@ -8,6 +8,7 @@
 // [SECTION] The text: lines and what they hold
 // [SECTION] Reading a value or a list of names
 // [SECTION] Editing the text
+// [SECTION] UTF-16LE files
 
 namespace IniText {
 
@@ -39,8 +40,8 @@ struct Line {
     std::string_view Value;      // keys: trimmed, one pair of matching quotes removed
 };
 
-// Walks the lines of a text. Lines end at LF; a CR right before it belongs to the
-// ending. The last line may have no ending.
+// Walks the lines of a text. A line ends at CR LF, at LF or at a CR alone; the
+// last line may have no ending.
 class LineScanner {
 public:
     explicit LineScanner(std::string_view text) : m_Text(text) {}
@@ -54,15 +55,14 @@ public:
         line.TextBegin = m_Pos;
         if (m_Pos == 0 && m_Text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.TextBegin = kByteOrderMark.size();
-        std::size_t lf = m_Text.find('\n', line.TextBegin);
-        if (lf == std::string_view::npos) {
-            // A last line without LF: a CR at its very end still counts as its ending.
+        const std::size_t end = m_Text.find_first_of("\r\n", line.TextBegin);
+        if (end == std::string_view::npos) {
             line.End = line.Next = m_Text.size();
-            if (line.End > line.TextBegin && m_Text[line.End - 1] == '\r')
-                --line.End;
         } else {
-            line.Next = lf + 1;
-            line.End = (lf > line.TextBegin && m_Text[lf - 1] == '\r') ? lf - 1 : lf;
+            line.End = end;
+            line.Next = end + 1;
+            if (m_Text[end] == '\r' && line.Next < m_Text.size() && m_Text[line.Next] == '\n')
+                ++line.Next;
         }
         m_Pos = line.Next;
         Classify(line);
@@ -117,23 +117,19 @@ private:
     std::size_t m_Pos = 0;
 };
 
-// The line ending new lines take: that of the first line, LF when there is none.
-std::string_view LineEndingOf(std::string_view text)
+// The line ending new lines take: that of the first line, or `otherwise` when
+// it has none.
+std::string_view LineEndingOf(std::string_view text, std::string_view otherwise)
 {
-    std::size_t lf = text.find('\n');
-    if (lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r')
-        return "\r\n";
-    return "\n";
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        return otherwise;
+    if (text[end] == '\n')
+        return "\n";
+    return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
-bool EndsInLf(std::string_view text, const Line& line) { return line.Next > line.End && text[line.Next - 1] == '\n'; }
-
-// What completes a text whose last line has no LF: the LF alone after a CR, which
-// the line already ends in.
-std::string_view EndingToAdd(std::string_view text, std::string_view eol)
-{
-    return !text.empty() && text.back() == '\r' ? std::string_view("\n") : eol;
-}
+bool HasEnding(const Line& line) { return line.Next > line.End; }
 
 } // namespace
 
@@ -192,7 +188,7 @@ std::vector<std::string_view> SectionNames(std::string_view text)
     LineScanner scanner(text);
     Line line;
     while (scanner.Next(line))
-        if (line.Kind == LineKind::Section && line.Matchable)
+        if (line.Kind == LineKind::Section && line.Matchable && !line.Name.empty())
             AddUnique(names, line.Name);
     return names;
 }
@@ -208,7 +204,7 @@ std::vector<std::string_view> KeyNames(std::string_view text, std::string_view s
             if (inSection)
                 break;
             inSection = line.Matchable && SameName(line.Name, section);
-        } else if (inSection && line.Kind == LineKind::Key) {
+        } else if (inSection && line.Kind == LineKind::Key && !line.Name.empty()) {
             AddUnique(names, line.Name);
         }
     }
@@ -235,7 +231,7 @@ namespace {
 // The text after one write: `key` null deletes the section, `value` null deletes
 // the key. Nothing when the write changes nothing.
 std::optional<std::string> EditText(std::string_view text, std::string_view section, const std::string_view* key,
-                                    const std::string_view* value)
+                                    const std::string_view* value, std::string_view newLineEnding = {})
 {
     std::optional<Line> header;   // the first matching section's header
     std::size_t sectionEnd = text.size();
@@ -283,7 +279,7 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
         return out;
     }
 
-    std::string_view eol = LineEndingOf(text);
+    std::string_view eol = LineEndingOf(text, newLineEnding);
     out.reserve(text.size() + section.size() + key->size() + value->size() + 8);
     if (match) {
         out.append(text.substr(0, match->ValueBegin));
@@ -292,8 +288,8 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
     } else if (header) {
         const Line& anchor = lastKey ? *lastKey : *header;
         out.append(text.substr(0, anchor.Next));
-        if (!EndsInLf(text, anchor))
-            out.append(EndingToAdd(text, eol)); // the anchor is the last line, without LF
+        if (!HasEnding(anchor))
+            out.append(eol); // the anchor is the last line, without an ending
         out.append(*key);
         out.push_back('=');
         out.append(*value);
@@ -302,8 +298,8 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
     } else {
         out.append(text);
         if (hasContent) {
-            if (text.back() != '\n')
-                out.append(EndingToAdd(text, eol)); // completes the last line, blank or not
+            if (text.back() != '\n' && text.back() != '\r')
+                out.append(eol); // completes the last line, blank or not
             if (!lastLineBlank)
                 out.append(eol);
         }
@@ -322,9 +318,9 @@ std::optional<std::string> EditText(std::string_view text, std::string_view sect
 } // namespace
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
-                                    std::string_view value)
+                                    std::string_view value, std::string_view newLineEnding)
 {
-    return EditText(text, section, &key, &value);
+    return EditText(text, section, &key, &value, newLineEnding);
 }
 
 std::optional<std::string> DeleteKey(std::string_view text, std::string_view section, std::string_view key)
@@ -335,6 +331,79 @@ std::optional<std::string> DeleteKey(std::string_view text, std::string_view sec
 std::optional<std::string> DeleteSection(std::string_view text, std::string_view section)
 {
     return EditText(text, section, nullptr, nullptr);
+}
+
+} // namespace IniText
+
+// ---------------------------------------------------------------------------------
+// [SECTION] UTF-16LE files
+// ---------------------------------------------------------------------------------
+
+namespace IniText {
+
+namespace {
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+void AppendWord(std::string& out, char32_t word)
+{
+    out.push_back(static_cast<char>(word & 0xFF));
+    out.push_back(static_cast<char>(word >> 8));
+}
+
+} // namespace
+
+bool IsUtf16(std::string_view bytes) { return bytes.substr(0, kUtf16Mark.size()) == kUtf16Mark; }
+
+std::string FromUtf16(std::string_view bytes, bool& whole)
+{
+    bytes.remove_prefix(kUtf16Mark.size());
+    whole = bytes.size() % 2 == 0;
+    const std::size_t words = bytes.size() / 2;
+    auto word = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    };
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < words; ++i) {
+        const char32_t w = word(i);
+        if (IsHighSurrogate(w) && i + 1 < words && IsLowSurrogate(word(i + 1))) {
+            AppendUtf8(text, 0x10000 + ((w - 0xD800) << 10) + (word(i + 1) - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(text, w); // a lone surrogate too, in its three-byte form
+        }
+    }
+    return text;
+}
+
+std::string ToUtf16(std::string_view text)
+{
+    std::string bytes(kUtf16Mark);
+    bytes.reserve(2 * text.size() + kUtf16Mark.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        // The three-byte form of a surrogate, which UTF-8 proper has not, is
+        // what FromUtf16 makes of a lone one.
+        if (at(i) == 0xED && i + 2 < text.size() && (at(i + 1) & 0xE0) == 0xA0 && (at(i + 2) & 0xC0) == 0x80) {
+            AppendWord(bytes, 0xD000 | (at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F));
+            i += 3;
+            continue;
+        }
+        char32_t cp = 0;
+        DecodeUtf8(text, i, cp);
+        if (cp >= 0x10000) {
+            AppendWord(bytes, 0xD800 + ((cp - 0x10000) >> 10));
+            AppendWord(bytes, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            AppendWord(bytes, cp);
+        }
+    }
+    return bytes;
 }
 
 } // namespace IniText

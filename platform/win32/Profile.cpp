@@ -49,24 +49,61 @@ DWORD CopyList(const std::vector<std::string_view>& names, LPSTR out, DWORD size
     return size - 2;
 }
 
-// One read-modify-write of the file under the writers' locks: Edit gives the
-// new text, or nothing when the text stays as it is.
+// The file's text as the engine reads it: a UTF-16LE file's as UTF-8. `whole`
+// is false for a UTF-16LE file that ends in half a word, which a write would
+// not keep.
+std::string TextOf(std::string bytes, bool& whole)
+{
+    whole = true;
+    return IniText::IsUtf16(bytes) ? IniText::FromUtf16(bytes, whole) : bytes;
+}
+
+// One read-modify-write of the file: Edit gives the new text, or nothing when
+// the text stays as it is. A write that changes no byte writes nothing, and so
+// cannot fail: the file is first read without the writers' locks, and only a
+// text that changes is read again under them, edited and replaced. The text
+// keeps the file's encoding; a UTF-16LE file refuses names and values that are
+// no UTF-8, which would not read back as written.
 template <class Edit>
 bool WriteProfile(const char* fileName, Edit edit)
 {
     DurableFile file(fileName);
     if (!file.IsOpen())
         return false;
-    std::string text;
-    const DurableFile::ReadResult read = file.Read(text);
-    if (read == DurableFile::ReadResult::Failed)
-        return false; // never replace a file whose lines could not be kept
-    if (file.IsReadOnly())
+    std::string bytes;
+    std::optional<std::string> edited;
+    bool utf16 = false;
+    for (const bool locked : {false, true}) {
+        if (locked)
+            file.Lock();
+        if (file.Read(bytes) == DurableFile::ReadResult::Failed)
+            return false; // never replace a file whose lines could not be kept
+        bool whole = true;
+        utf16 = IniText::IsUtf16(bytes);
+        const std::string text = TextOf(std::move(bytes), whole);
+        edited = edit(std::string_view(text));
+        if (!edited || *edited == text)
+            return true;
+        if (!whole || file.IsReadOnly())
+            return false;
+    }
+    if (!utf16)
+        return file.Replace(*edited);
+    // A name or value that is no UTF-8 has no UTF-16 to read back as written.
+    std::string bytes16 = IniText::ToUtf16(*edited);
+    bool whole = true;
+    if (IniText::FromUtf16(bytes16, whole) != *edited)
         return false;
-    std::optional<std::string> edited = edit(std::string_view(text));
-    if (!edited)
-        return true;
-    return file.Replace(*edited);
+    return file.Replace(bytes16);
+}
+
+// Whether a write could be made now: the file readable and not read-only, its
+// folder there. Takes no lock.
+bool CanWrite(const char* fileName)
+{
+    DurableFile file(fileName);
+    std::string bytes;
+    return file.IsOpen() && file.Read(bytes) != DurableFile::ReadResult::Failed && !file.IsReadOnly();
 }
 
 } // namespace
@@ -76,9 +113,11 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultVal
 {
     if (!returned || size == 0)
         return 0;
-    std::string text;
+    std::string bytes;
     if (fileName && *fileName)
-        DurableFile::ReadWhole(fileName, text); // a file that cannot be read reads as empty
+        DurableFile::ReadWhole(fileName, bytes); // a file that cannot be read reads as empty
+    bool whole = true;
+    const std::string text = TextOf(std::move(bytes), whole);
     if (!appName)
         return CopyList(IniText::SectionNames(text), returned, size);
     std::string_view section = TrimBlanks(appName);
@@ -138,6 +177,8 @@ BOOL WritePrivateProfileValues(LPCSTR appName, const ProfileValue* values, std::
         if (!IniText::ValidKeyName(keys.back()) || IniText::HasLineBreak(texts.back()))
             return FALSE;
     }
+    if (count == 0)
+        return CanWrite(fileName) ? TRUE : FALSE;
     return WriteProfile(fileName,
                         [&](std::string_view old) {
                             std::optional<std::string> text;

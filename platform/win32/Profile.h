@@ -5,15 +5,20 @@
 // Reading: section and key names match without regard to case (ASCII), the first
 // matching section and the first matching key in it win. Spaces and tabs around
 // names and values are dropped, and one pair of matching quotes around a value
-// too. Lines starting with ';' or '#' are comments. A line holding a NUL byte is
-// broken: its value reads as missing. A file that is missing, unreadable, not a
+// too. Lines starting with ';' or '#' are comments. A line ends at CR LF, LF or
+// a CR alone. A line holding a NUL byte is broken: its value reads as missing.
+// A file starting with the byte-order mark FF FE is UTF-16LE, read as UTF-8.
+// Empty section and key names are not listed. A file that is missing, unreadable, not a
 // regular file or larger than 64 MiB reads as empty. Reads never fail.
 //
 // Writing: a write edits the text and keeps every other line byte for byte. A
 // value is replaced in place; a missing key goes after the last key line of its
 // section (before the blank lines that end it); a missing section goes at the end
 // of the file, after one blank line. New lines take the file's line ending (that
-// of its first line; LF for a new file).
+// of its first line: CR LF, LF or CR; for a new file CR LF on Windows, LF on
+// Linux), and a UTF-16LE file stays UTF-16LE. A write that changes no byte (the
+// value already there, a delete of what is missing) writes nothing and returns
+// TRUE: no lock, no temporary file, so it succeeds on a read-only file or folder.
 //
 // Every write is a read-modify-write under exclusive advisory locks on the file
 // and on its folder, so concurrent writers of different keys never lose each
@@ -26,12 +31,15 @@
 // is flushed to disk and renamed over the old file, keeping the old file's
 // permission bits: a crash at any moment leaves the old file or the new one,
 // never a mix. A settings file that is a symbolic link is written through the
-// link (the target is replaced, the link stays). A write that cannot be made leaves the old file as it
-// was and returns FALSE: a read-only file (no write permission bit at all, as
-// the Windows read-only attribute) or folder, a full disk, a file that exists but
-// cannot be read, or names and values that would break the file's lines (line
-// breaks anywhere, ']' in a section name, '=' in a key, a key starting with '[',
-// ';' or '#').
+// link (the target is replaced, the link stays) when, on Linux, every link on
+// the way belongs to the user running the program or to root. A write that
+// cannot be made leaves the old file as it was and returns FALSE: a read-only
+// file (no write permission bit at all, as the Windows read-only attribute) or
+// folder, a full disk, a file that exists but cannot be read, a link of another
+// user, a UTF-16LE file that ends in half a word or would be given bytes that
+// are no UTF-8, or names and values that would break the file's lines (line
+// breaks anywhere, ']' in a section name, '=' in a key, a key starting with
+// '[', ';' or '#').
 #include "platform/win32/WinTypes.h"
 
 // Copies the value of key `keyName` of section `appName` into `returned` (at most
@@ -57,7 +65,8 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
 // a reader or a crash sees all of them or none. FALSE, with the file as it
 // was, when any one of them cannot be written; a null key or value is refused.
 // With no values it changes nothing and tells whether a write can be made now
-// (the file readable and not read-only, its folder there).
+// (the file readable and not read-only, its folder there); with values all
+// already there it writes nothing and is TRUE, as those calls would be.
 struct ProfileValue {
     LPCSTR Key;
     LPCSTR Value;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/CodePage.h"
@@ -377,4 +379,98 @@ TEST_F(IniEngine, PathsOutsideTheAnsiCodePageAreReadAndWritten)
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1) << "one file, and neither a temporary nor a lock file";
     EXPECT_EQ(Bridge::FileAttributes(Utf8ToUtf16(file)) & Bridge::AttributeDirectory, 0u);
+}
+
+// The system's own profile calls read what the engine reads, and what it writes:
+// lines ended by a CR alone, UTF-16LE files, empty names, which no list holds.
+// A new file has the system's CR LF line ends. Wine lists an empty key name
+// (a line "=v"), which ends the list for every reader, and gives the default
+// for the keys of a missing section: those lists are not compared.
+TEST_F(IniEngine, TheSystemsProfileCallsReadWhatTheEngineReadsAndWrites)
+{
+    auto system = [&](const char* section, const char* key) {
+        const std::u16string s = section ? Utf8ToUtf16(section) : u"", k = key ? Utf8ToUtf16(key) : u"";
+        return Utf16ToUtf8(Bridge::SystemProfileString(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                                       u"(default)", Utf8ToUtf16(m_File)));
+    };
+    auto ours = [&](const char* section, const char* key) {
+        std::vector<char> buffer(1 << 16);
+        const DWORD n = GetPrivateProfileStringA(section, key, "(default)", buffer.data(),
+                                                 static_cast<DWORD>(buffer.size()), m_File.c_str());
+        return std::string(buffer.data(), n);
+    };
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : ascii)
+            bytes.append({c, '\0'});
+        return bytes;
+    };
+    struct Case {
+        std::string Text;
+        const char* Section;
+        const char* Key;
+        const char* Value;
+        bool SameKeyList; // before the write
+    } cases[] = {
+        {"[s]\rk=1\r", "s", "k", "2", true},
+        {"[s]\rk=1\r[t]\rj=0\r", "s", "j", "2", true},
+        {"[s]\rk=1", "u", "k", "3", false},
+        {utf16("[A]\r\nk=1\r\n"), "A", "k", "2", true},
+        {utf16("[A]\r\nk=1\r\n"), "B", "j", "2", false},
+        {"[]\r\nx=0\r\n[s]\r\nk=1\r\n", "s", "k", "2", true},
+        {"[]\r\nx=0\r\n[s]\r\n=v\r\nk=1\r\n", "s", "k", "2", false},
+        {utf16("[]\r\nx=0\r\n[s]\r\nk=1\r\n"), "s", "j", "2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Visible(c.Text));
+        WriteFile(m_File, c.Text);
+        for (const char* key : {c.Key, "k", "x"})
+            EXPECT_EQ(ours(c.Section, key), system(c.Section, key)) << key;
+        EXPECT_EQ(Visible(ours(nullptr, nullptr)), Visible(system(nullptr, nullptr)));
+        if (c.SameKeyList)
+            EXPECT_EQ(Visible(ours(c.Section, nullptr)), Visible(system(c.Section, nullptr)));
+
+        ASSERT_TRUE(Put(m_File, c.Section, c.Key, c.Value));
+        EXPECT_EQ(system(c.Section, c.Key), c.Value) << "after the write: " << Visible(ReadFile(m_File));
+        EXPECT_EQ(ours(c.Section, c.Key), c.Value);
+        EXPECT_EQ(Visible(ours(nullptr, nullptr)), Visible(system(nullptr, nullptr)));
+        if (c.Text.find("=v") == std::string::npos) // the missing section is there now
+            EXPECT_EQ(Visible(ours(c.Section, nullptr)), Visible(system(c.Section, nullptr)));
+    }
+
+    const std::string theirs = m_Dir.File("theirs.ini"), fresh = m_Dir.File("fresh.ini");
+    ASSERT_TRUE(Bridge::SystemWriteProfileString(u"Options", u"Slide Size", u"3", Utf8ToUtf16(theirs)));
+    ASSERT_TRUE(Put(fresh, "Options", "Slide Size", "3"));
+    EXPECT_EQ(Visible(ReadFile(fresh)), Visible(ReadFile(theirs)));
+}
+
+// A reader that opened the file without letting it be renamed over (the C
+// runtime's fopen does) holds the write's rename up within the bounded wait: a
+// reader that closes in time lets it in, one that does not fails it, the old
+// file and no temporary file left.
+TEST_F(IniEngine, TheReplaceWaitsForAReaderThatHoldsTheFile)
+{
+    WriteFile(m_File, "[A]\r\nk=1\r\n");
+    for (const int holdMs : {60, 1000}) {
+        SCOPED_TRACE(holdMs);
+        FILE* reader = std::fopen(m_File.c_str(), "rb");
+        ASSERT_NE(reader, nullptr);
+        std::thread closer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            std::fclose(reader);
+        });
+        bool written = false;
+        const long long took = TimedPut(m_File, "k", holdMs < 200 ? "2" : "3", written);
+        closer.join();
+        if (holdMs < 200) {
+            EXPECT_TRUE(written);
+            EXPECT_GE(took, holdMs - 10);
+            EXPECT_EQ(ReadFile(m_File), "[A]\r\nk=2\r\n");
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_LT(took, holdMs);
+            EXPECT_EQ(ReadFile(m_File), "[A]\r\nk=2\r\n");
+        }
+        EXPECT_EQ(initest::Names(m_Dir.Path()), std::vector<std::string>{"test.ini"});
+    }
 }

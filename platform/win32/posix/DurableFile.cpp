@@ -93,8 +93,17 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether a write may go through a symbolic link: only one of the user this
+// program runs as, or of root, as the kernel's protected_symlinks rule lets a
+// link in a shared folder be followed. The kernel also follows a link of the
+// folder's owner; a writer here does not, since a folder of another user's is
+// exactly where that user could plant a link to a file only this writer may
+// change.
+bool MayFollow(const struct stat& link) { return link.st_uid == geteuid() || link.st_uid == 0; }
+
 // Follows symbolic links at the path to the file they end at, which may not exist
-// yet (a dangling link names the file a write creates). False for a loop.
+// yet (a dangling link names the file a write creates). False for a loop, or a
+// link on the way that MayFollow refuses.
 bool ResolveLinks(std::string path, std::string& resolved)
 {
     for (int hop = 0; hop < 40; ++hop) {
@@ -109,6 +118,8 @@ bool ResolveLinks(std::string path, std::string& resolved)
             resolved = path;
             return true;
         }
+        if (!MayFollow(st))
+            return false;
         std::string target(PATH_MAX, '\0');
         ssize_t n = readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
@@ -197,14 +208,22 @@ bool LockUntil(int fd, Clock::time_point deadline)
 // is never lost, but a writer at the same moment may lose its change.
 class WriteLock {
 public:
-    WriteLock(const std::string& folder, const std::string& name)
+    // Opens the folder; the locks are taken by Take.
+    explicit WriteLock(const std::string& folder)
     {
         m_FolderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         m_FolderReadable = m_FolderFd >= 0;
         if (m_FolderFd < 0 && errno == EACCES)
             m_FolderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (m_FolderFd < 0)
+    }
+
+    // Takes the locks on the folder and on file `name` in it, as far as the
+    // deadline lets, and opens the file.
+    void Take(const std::string& name)
+    {
+        if (m_FolderFd < 0 || m_Taken)
             return;
+        m_Taken = true;
         const Clock::time_point deadline = durable::LockDeadline();
         bool ranOut = m_FolderReadable && !LockUntil(m_FolderFd, deadline);
         TakeFileLock(name, deadline, ranOut);
@@ -221,7 +240,9 @@ public:
     WriteLock& operator=(const WriteLock&) = delete;
 
     int FolderFd() const { return m_FolderFd; }
-    // The file, open for reading; -1 when it could not be opened, with
+    // Whether Take ran.
+    bool Taken() const { return m_Taken; }
+    // After Take: the file, open for reading; -1 when it could not be opened, with
     // FileErrno saying why (ENOENT: there is none yet).
     int FileFd() const { return m_FileFd; }
     int FileErrno() const { return m_FileErrno; }
@@ -265,6 +286,7 @@ private:
     int m_FileFd = -1;
     int m_FileErrno = 0;
     bool m_FolderReadable = false;
+    bool m_Taken = false;
 };
 
 // ---------------------------------------------------------------------------------
@@ -390,7 +412,7 @@ bool RefusesWrites(int dirFd, const std::string& name, const struct stat& st)
 // ---------------------------------------------------------------------------------
 
 struct DurableFile::State {
-    State(const std::string& folder, std::string fileName) : Name(std::move(fileName)), Lock(folder, Name) {}
+    State(const std::string& folder, std::string fileName) : Name(std::move(fileName)), Lock(folder) {}
 
     std::string Name; // the file's name in its folder
     WriteLock Lock;
@@ -427,12 +449,20 @@ DurableFile::ReadResult DurableFile::Read(std::string& text)
     if (!m_State)
         return ReadResult::Failed;
     ReadResult read = ReadResult::Missing;
-    if (m_State->Lock.FileFd() >= 0)
+    if (!m_State->Lock.Taken())
+        read = ReadWholeFile(m_State->Lock.FolderFd(), m_State->Name.c_str(), O_NOFOLLOW, text, m_State->Found);
+    else if (m_State->Lock.FileFd() >= 0)
         read = ReadOpenFile(m_State->Lock.FileFd(), text, m_State->Found);
     else if (m_State->Lock.FileErrno() != ENOENT)
         read = ReadResult::Failed;
     m_State->Exists = read == ReadResult::Read;
     return read;
+}
+
+void DurableFile::Lock()
+{
+    if (m_State)
+        m_State->Lock.Take(m_State->Name);
 }
 
 bool DurableFile::IsReadOnly() const

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -276,10 +277,10 @@ bool ReplaceFile(const SplitPath& path, std::string_view text, const Bridge::Fil
 // ---------------------------------------------------------------------------------
 
 struct DurableFile::State {
-    explicit State(SplitPath where) : Path(std::move(where)), Lock(Path.Prefix + u"." + Path.Name + u".lock") {}
+    explicit State(SplitPath where) : Path(std::move(where)) {}
 
     SplitPath Path;
-    WriteLock Lock;
+    std::optional<WriteLock> Lock; // taken by DurableFile::Lock
     bool Exists = false;      // whether Read found the file
     Bridge::FileFacts Found{}; // the file Read found
 };
@@ -316,6 +317,12 @@ DurableFile::ReadResult DurableFile::Read(std::string& text)
     const ReadResult read = ReadWholeFile(m_State->Path.Prefix + m_State->Path.Name, text, m_State->Found);
     m_State->Exists = read == ReadResult::Read;
     return read;
+}
+
+void DurableFile::Lock()
+{
+    if (m_State && !m_State->Lock)
+        m_State->Lock.emplace(m_State->Path.Prefix + u"." + m_State->Path.Name + u".lock");
 }
 
 bool DurableFile::IsReadOnly() const

@@ -241,6 +241,23 @@ bool RemoveFile(const std::u16string& path) { return ::DeleteFileW(Wide(path)) !
 
 bool MakeFolder(const std::u16string& path) { return ::CreateDirectoryW(Wide(path), nullptr) != FALSE; }
 
+std::u16string SystemProfileString(const char16_t* section, const char16_t* key, const char16_t* fallback,
+                                   const std::u16string& file)
+{
+    auto wide = [](const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); };
+    std::vector<wchar_t> buffer(1 << 16);
+    const DWORD n = ::GetPrivateProfileStringW(wide(section), wide(key), wide(fallback), buffer.data(),
+                                               static_cast<DWORD>(buffer.size()), Wide(file));
+    return Text(buffer.data(), n);
+}
+
+bool SystemWriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+                              const std::u16string& file)
+{
+    auto wide = [](const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); };
+    return ::WritePrivateProfileStringW(wide(section), wide(key), wide(value), Wide(file)) != FALSE;
+}
+
 std::uint32_t FileAttributes(const std::u16string& path) { return ::GetFileAttributesW(Wide(path)); }
 
 bool SetAttributes(const std::u16string& path, std::uint32_t attributes)

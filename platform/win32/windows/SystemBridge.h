@@ -102,6 +102,17 @@ bool FinalPath(const std::u16string& path, std::u16string& final);
 // ("folder\\.name.*.tmp"); empty when none do or the folder cannot be listed.
 std::vector<std::u16string> FolderNames(const std::u16string& pattern);
 
+// --- kernel32: the system's own profile calls --------------------------------------
+// What the tests hold the engine of Profile.h to. A null section or key lists
+// the names, as the calls do: each followed by a NUL.
+
+// GetPrivateProfileStringW, with a buffer that holds the whole answer.
+std::u16string SystemProfileString(const char16_t* section, const char16_t* key, const char16_t* fallback,
+                                   const std::u16string& file);
+// WritePrivateProfileStringW.
+bool SystemWriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+                              const std::u16string& file);
+
 // --- kernel32: processes -------------------------------------------------------------
 
 // GetCurrentProcessId.

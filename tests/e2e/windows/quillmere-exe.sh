@@ -389,9 +389,11 @@ idle=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f", (b - a) / 1e6}')
 echo "ok - idle on the welcome page for 10 s costs $idle ms of processor time"
 
 # --- The close picture ends it; the settings file beside the exe is the Linux
-# build's, byte for byte, after the same pages and the close.
+# build's, byte for byte, after the same pages and the close, but for the line
+# ends of a new file: CR LF on Windows, LF on Linux.
 e2e_close_expect_zero "$X" "$Y"
 [ -f "$E2E_TMP/quillmere.ini" ] || e2e_fail "no quillmere.ini beside quillmere.exe: $(ls "$E2E_TMP")"
-cmp -s "$E2E_TMP/quillmere.ini" "$OUT/linux/quillmere.ini" ||
-  e2e_fail "quillmere.ini differs from the Linux build's: $(diff "$OUT/linux/quillmere.ini" "$E2E_TMP/quillmere.ini" | od -c | head)"
-echo "ok - quillmere.ini is written beside quillmere.exe, byte for byte as the Linux build writes it"
+sed 's/$/\r/' "$OUT/linux/quillmere.ini" > "$OUT/linux-crlf.ini"
+cmp -s "$E2E_TMP/quillmere.ini" "$OUT/linux-crlf.ini" ||
+  e2e_fail "quillmere.ini differs from the Linux build's in CR LF: $(diff "$OUT/linux-crlf.ini" "$E2E_TMP/quillmere.ini" | od -c | head)"
+echo "ok - quillmere.ini is written beside quillmere.exe, byte for byte as the Linux build writes it, in CR LF"
