@@ -3,7 +3,7 @@
 # as root directly, otherwise through sudo. Without either it names what is missing
 # and the command that installs it, and fails.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libx11-dev libwayland-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libx11-dev libxrandr-dev libwayland-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev
           libjpeg62-turbo-dev fonts-liberation fonts-comic-neue fonts-wine googletest libgtest-dev libbenchmark-dev
           zlib1g-dev xvfb x11-utils x11-xserver-utils x11-apps openbox wmctrl xdotool imagemagick sysstat
           desktop-file-utils appstream valgrind weston xwayland
