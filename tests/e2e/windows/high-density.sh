@@ -48,6 +48,7 @@ start_exe() {
 grab_part() {
   local s=$1 w h x y
   IFS='x+' read -r w h x y <<<"$2"
+  e2e_wait_settled $((w * s)) $((h * s)) $((X + x * s)) $((Y + y * s))
   e2e_grab $((w * s)) $((h * s)) $((X + x * s)) $((Y + y * s)) "$3"
 }
 # Rectangles painted over before the pictures are compared: the live CPU
