@@ -9,14 +9,14 @@
 #            links and the fonts its forms name
 #   deb      run, and what builds and checks the Debian package (debhelper, lintian)
 #   windows  run's build tools, and what cross-builds quillmere.exe, the zip and
-#            the installer (mingw-w64, zip, NSIS)
+#            the installer (mingw-w64, NSIS)
 #   test     every role, and what the tests use: GoogleTest, Google Benchmark,
 #            clang for the fuzzers, Xvfb and the X tools the end-to-end tests
 #            drive, Weston, Wine, OCR, valgrind, the desktop-file validators,
 #            mmdebstrap for the fresh Debian the package is installed on
 set -euo pipefail
 
-run=(cmake ninja-build g++ pkg-config libx11-dev libwayland-dev libsdl2-dev libfontconfig-dev libfreetype-dev
+run=(cmake ninja-build g++ pkg-config libx11-dev libxrandr-dev libwayland-dev libsdl2-dev libfontconfig-dev libfreetype-dev
      libjpeg62-turbo-dev zlib1g-dev fonts-liberation fonts-comic-neue fonts-wine)
 deb=(debhelper lintian dpkg-dev)
 windows=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix nsis)

@@ -113,7 +113,10 @@ TEST(AboutWindowPlacement, CentresEachHalfSeparatelyWithoutClamping)
 {
     struct Case {
         int W, H, Left, Top;
-    } cases[] = {{1920, 1080, 745, 256}, {1366, 768, 468, 100}, {800, 600, 185, 16}, {400, 500, -15, -34}};
+    } cases[] = {{1920, 1080, 745, 256}, {1366, 768, 468, 100}, {800, 600, 185, 16}, {400, 500, -15, -34},
+                 // Halves on their own: 214 - 215 and 240 - 284, where (429 - 430) / 2 and
+                 // (481 - 568) / 2 would give 0 and -43.
+                 {429, 481, -1, -44}};
     for (const Case& c : cases) {
         auto backend = std::make_unique<THeadlessBackend>();
         backend->SetScreenSize(c.W, c.H);
@@ -134,6 +137,76 @@ TEST(AboutWindowPlacement, CentresEachHalfSeparatelyWithoutClamping)
         AboutWindow = nullptr;
         CpuUsageUnitStop();
     }
+}
+
+// The window shows with its top on the work area where the centring put it
+// above: a window taller than the screen keeps its title bar within reach.
+TEST(AboutWindowPlacement, ShowsWithTheTitleBarOnTheWorkArea)
+{
+    struct Case {
+        int W, H;
+        TRect Work;
+        int Left, Top;
+    } cases[] = {
+        {640, 480, {}, 105, 0},                      // centred at 105, -44
+        {640, 480, {0, 30, 640, 480}, 105, 30},      // a panel along the top
+        {429, 481, {}, -1, 0},                       // only the top moves
+        {1366, 768, {0, 24, 1366, 728}, 468, 100},   // it fits: as centred
+        {2000, 1200, {1000, 0, 2000, 1160}, 785, 316},  // a panel at the left: as centred
+    };
+    for (const Case& c : cases) {
+        auto backend = std::make_unique<THeadlessBackend>();
+        backend->SetScreenSize(c.W, c.H);
+        backend->SetWorkArea(c.Work);
+        THeadlessBackend* b = backend.get();
+        CpuUsageUnitStart();
+        {
+            TApplication app(std::move(backend));
+            app.CreateForm(AboutWindow);
+            AboutWindow->Show();
+            EXPECT_EQ(AboutWindow->Left(), c.Left) << c.W << "x" << c.H;
+            EXPECT_EQ(AboutWindow->Top(), c.Top) << c.W << "x" << c.H;
+            ASSERT_EQ(b->Windows().size(), 1u);
+            EXPECT_EQ(b->Windows()[0]->Bounds(), TRect::FromBounds(c.Left, c.Top, 430, 568));
+        }
+        AboutWindow = nullptr;
+        CpuUsageUnitStop();
+    }
+}
+
+// The backend hears the main window's size before the creation handler asks
+// for the screen's, so that the scale it picks by that size is the one the
+// centring divides by; the docked windows made later tell it nothing.
+TEST(AboutWindowPlacement, TheBackendHearsTheWindowSizeBeforeTheScreenIsAskedFor)
+{
+    class FittingBackend : public THeadlessBackend {
+    public:
+        std::vector<TSize> Told;
+        bool ScreenAsked = false, ToldFirst = false;
+        void FitMainWindow(TSize size) override
+        {
+            Told.push_back(size);
+            ToldFirst = !ScreenAsked;
+        }
+        TSize ScreenSize() override
+        {
+            ScreenAsked = true;
+            return THeadlessBackend::ScreenSize();
+        }
+    };
+    auto backend = std::make_unique<FittingBackend>();
+    FittingBackend* b = backend.get();
+    CpuUsageUnitStart();
+    {
+        TApplication app(std::move(backend));
+        app.CreateForm(AboutWindow);
+        ASSERT_EQ(b->Told.size(), 1u);
+        EXPECT_EQ(b->Told[0], TSize({430, 568}));
+        EXPECT_TRUE(b->ToldFirst);
+        EXPECT_TRUE(b->ScreenAsked);
+    }
+    AboutWindow = nullptr;
+    CpuUsageUnitStop();
 }
 
 TEST_F(AboutWindowTest, StartsOnTheWelcomePageWithRaisedPictures)

@@ -129,4 +129,29 @@ TEST(DisplayScale, BlockScaleDrawsEachPixelAsASquare)
     }
 }
 
+TEST(DisplayScale, WindowsGoOnThePrimaryMonitorElseTheFirst)
+{
+    const TRect left = TRect::FromBounds(0, 0, 1280, 1024), right = TRect::FromBounds(1280, 0, 1280, 1024);
+    EXPECT_EQ(PrimaryMonitorOf({{left, false}, {right, true}}), right);
+    EXPECT_EQ(PrimaryMonitorOf({{right, true}, {left, false}}), right);
+    EXPECT_EQ(PrimaryMonitorOf({{right, false}, {left, false}}), right);
+    EXPECT_EQ(PrimaryMonitorOf({}), TRect{});
+}
+
+// Toolkit pixel (0, 0) is the primary monitor's corner, and each a block.
+TEST(DisplayScale, TheGridPutsToolkitPixelsOnThePrimaryMonitor)
+{
+    const ScreenGrid grid{2, {1280, 30}};
+    EXPECT_EQ(grid.ToScreen(TRect::FromBounds(425, 0, 430, 568)), TRect::FromBounds(2130, 30, 860, 1136));
+    EXPECT_EQ(grid.ToScreen(TRect::FromBounds(-3, -1, 2, 2)), TRect::FromBounds(1274, 28, 4, 4));
+    EXPECT_EQ(grid.ToToolkitX(2130), 425);
+    EXPECT_EQ(grid.ToToolkitX(2131), 425);
+    EXPECT_EQ(grid.ToToolkitX(1279), -1);   // left of the monitor
+    EXPECT_EQ(grid.ToToolkitY(29), -1);
+    EXPECT_EQ(grid.ToToolkitY(31), 0);
+    const ScreenGrid plain{1, {0, 0}};
+    EXPECT_EQ(plain.ToScreen(TRect::FromBounds(7, 9, 3, 4)), TRect::FromBounds(7, 9, 3, 4));
+    EXPECT_EQ(plain.ToToolkitY(-5), -5);
+}
+
 } // namespace

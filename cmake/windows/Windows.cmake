@@ -185,6 +185,7 @@ set(WINDOWS_TEST_SOURCES
   tests/PerfDataTest.cpp
   tests/PlusMemoTest.cpp
   tests/ResourcesTest.cpp
+  tests/ScreenFitTest.cpp
   tests/SlideWindowTest.cpp
   tests/SpeedButtonTest.cpp
   tests/SystemSourcesTest.cpp

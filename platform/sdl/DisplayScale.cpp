@@ -86,3 +86,11 @@ void BlockScale(const std::uint32_t* src, int srcStride, std::uint32_t* dst, int
             std::memcpy(first + k * dstPitch, first, rowBytes);
     }
 }
+
+TRect PrimaryMonitorOf(const std::vector<MonitorFacts>& monitors)
+{
+    for (const MonitorFacts& m : monitors)
+        if (m.Primary)
+            return m.Bounds;
+    return monitors.empty() ? TRect{} : monitors.front().Bounds;
+}

@@ -6,6 +6,7 @@
 // the tests check them directly.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/Types.h"
 
@@ -32,3 +33,25 @@ TRect ScaleRect(const TRect& r, int scale);
 // (rows of dstStride pixels) as blocks of scale x scale pixels, at ScaleRect(r).
 void BlockScale(const std::uint32_t* src, int srcStride, std::uint32_t* dst, int dstStride, const TRect& r,
                 int scale);
+
+// A monitor of the X screen (a RandR monitor), in screen pixels.
+struct MonitorFacts {
+    TRect Bounds;
+    bool Primary = false;
+};
+
+// The monitor the program's windows are placed on: the primary one, else the
+// first; empty when there is none.
+TRect PrimaryMonitorOf(const std::vector<MonitorFacts>& monitors);
+
+// How toolkit coordinates lie on the screen: toolkit pixel (0, 0) is the
+// primary monitor's top-left corner, and each toolkit pixel a block of
+// Scale x Scale screen pixels.
+struct ScreenGrid {
+    int Scale = 1;
+    TPoint Origin;
+
+    TRect ToScreen(const TRect& r) const { return ScaleRect(r, Scale).Offset(Origin.X, Origin.Y); }
+    int ToToolkitX(int screenX) const { return UnscaleCoordinate(screenX - Origin.X, Scale); }
+    int ToToolkitY(int screenY) const { return UnscaleCoordinate(screenY - Origin.Y, Scale); }
+};

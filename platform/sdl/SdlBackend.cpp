@@ -18,6 +18,7 @@
 #include "platform/sdl/WaylandSeat.h"
 #include "platform/sdl/X11Support.h"
 #include "platform/vcl/ClickSequence.h"
+#include "platform/vcl/ScreenFit.h"
 
 namespace {
 
@@ -32,10 +33,17 @@ TShiftState MouseShift()
 }
 
 // Every position and size the backend hands the toolkit is in framebuffer
-// pixels: screen pixels divided by the display scale (see SdlWindow.h).
+// pixels: screen pixels divided by the display scale, from the primary
+// monitor's top-left corner (see SdlWindow.h). The monitor and its work area
+// are read as the backend starts.
 class SdlBackend : public TBackend {
 public:
-    explicit SdlBackend(int scale) : m_Scale(scale) {}
+    SdlBackend(int densityScale, const TRect& monitor, const TRect& workArea)
+        : m_DensityScale(densityScale), m_Monitor(monitor), m_WorkArea(workArea)
+    {
+        m_Grid.Scale = densityScale;
+        m_Grid.Origin = {monitor.Left, monitor.Top};
+    }
     ~SdlBackend() override
     {
         m_Audio.Close();
@@ -53,14 +61,15 @@ public:
         // override-redirect window, which the window manager neither decorates
         // nor moves, mapped above every managed window, so above its owner.
         if (p.Popup && p.Borderless) flags |= SDL_WINDOW_POPUP_MENU;
-        const TRect screen = ScaleRect(p.Bounds, m_Scale);
-        SDL_Window* w = SDL_CreateWindow(p.Title.c_str(), screen.Left, screen.Top, std::max(m_Scale, screen.Width()),
-                                         std::max(m_Scale, screen.Height()), flags);
+        const TRect screen = m_Grid.ToScreen(p.Bounds);
+        SDL_Window* w = SDL_CreateWindow(p.Title.c_str(), screen.Left, screen.Top,
+                                         std::max(m_Grid.Scale, screen.Width()), std::max(m_Grid.Scale, screen.Height()),
+                                         flags);
         if (!w)
             throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
         if (p.Borderless)
             SetNoDecorations(w);
-        auto window = std::make_unique<SdlWindow>(w, *m_Cursors, m_Scale);
+        auto window = std::make_unique<SdlWindow>(w, *m_Cursors, m_Grid);
         window->PopupCapture = p.Popup && p.Borderless;
         if (auto* owner = dynamic_cast<SdlWindow*>(p.Owner)) {
             window->OwnerId = SDL_GetWindowID(owner->Sdl());
@@ -135,19 +144,22 @@ public:
 
     std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
-    TSize ScreenSize() override
+    TSize ScreenSize() override { return {m_Monitor.Width() / m_Grid.Scale, m_Monitor.Height() / m_Grid.Scale}; }
+
+    TRect WorkArea() override { return BlocksInside(m_WorkArea.Offset(-m_Monitor.Left, -m_Monitor.Top), m_Grid.Scale); }
+
+    void FitMainWindow(TSize size) override
     {
-        SDL_Rect r;
-        if (SDL_GetDisplayBounds(0, &r) != 0)
-            return {0, 0};
-        return {r.w / m_Scale, r.h / m_Scale};
+        // Windows keep the scale they were made with: only before the first.
+        if (m_Windows.empty())
+            m_Grid.Scale = FittingScale(m_DensityScale, size, {m_WorkArea.Width(), m_WorkArea.Height()});
     }
 
     TPoint CursorPos() override
     {
         int x, y;
         SDL_GetGlobalMouseState(&x, &y);
-        return {Unscale(x), Unscale(y)};
+        return {m_Grid.ToToolkitX(x), m_Grid.ToToolkitY(y)};
     }
 
     void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Audio.Play(data, size); }
@@ -211,7 +223,7 @@ private:
 
     // --- Translation of SDL's events ----------------------------------------------
 
-    int Unscale(int screen) const { return UnscaleCoordinate(screen, m_Scale); }
+    int Unscale(int screen) const { return UnscaleCoordinate(screen, m_Grid.Scale); }
 
     TNativeWindow* WindowOf(Uint32 id)
     {
@@ -237,8 +249,8 @@ private:
                 ev.Type = K::Expose;
             else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
                 ev.Type = K::Moved;
-                ev.X = Unscale(e.window.data1);
-                ev.Y = Unscale(e.window.data2);
+                ev.X = m_Grid.ToToolkitX(e.window.data1);
+                ev.Y = m_Grid.ToToolkitY(e.window.data2);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -320,7 +332,9 @@ private:
             m_Pending.push_back(ev);
     }
 
-    int m_Scale = 1;
+    int m_DensityScale = 1;
+    TRect m_Monitor, m_WorkArea; // screen pixels
+    ScreenGrid m_Grid;
     std::unique_ptr<SdlCursors> m_Cursors = std::make_unique<SdlCursors>();
     std::map<Uint32, TNativeWindow*> m_Windows;
     std::deque<TNativeEvent> m_Pending;
@@ -373,6 +387,20 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
     if (std::strcmp(driver, "wayland") == 0)
         std::fprintf(stderr, "quillmere: on Wayland the compositor decides the window's place and stacking\n");
     // The desktop's density as X11 programs read it: the Xft.dpi resource.
-    const int scale = std::strcmp(driver, "x11") == 0 ? DisplayScaleForDpi(XftDpiFromResources(DisplayResources())) : 1;
-    return std::make_unique<SdlBackend>(scale);
+    const bool x11Driver = std::strcmp(driver, "x11") == 0;
+    const int scale = x11Driver ? DisplayScaleForDpi(XftDpiFromResources(DisplayResources())) : 1;
+    // The primary monitor: RandR's, which SDL lists only by output (a monitor
+    // made by `xrandr --setmonitor` is not among its displays), else SDL's first.
+    TRect monitor = x11Driver ? PrimaryMonitorOf(DisplayMonitors()) : TRect{};
+    SDL_Rect r;
+    if (monitor.IsEmpty() && SDL_GetDisplayBounds(0, &r) == 0)
+        monitor = TRect::FromBounds(r.x, r.y, r.w, r.h);
+    // Its work area: the desktop's (_NET_WORKAREA on X11) where it covers it.
+    const SDL_Point middle{(monitor.Left + monitor.Right) / 2, (monitor.Top + monitor.Bottom) / 2};
+    const int display = std::max(0, SDL_GetPointDisplayIndex(&middle));
+    TRect workArea = monitor;
+    if (SDL_GetDisplayUsableBounds(display, &r) == 0)
+        if (const TRect usable = monitor.Intersect(TRect::FromBounds(r.x, r.y, r.w, r.h)); !usable.IsEmpty())
+            workArea = usable;
+    return std::make_unique<SdlBackend>(scale, monitor, workArea);
 }

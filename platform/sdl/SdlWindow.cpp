@@ -47,13 +47,13 @@ SdlWindow::~SdlWindow()
 void SdlWindow::SetBounds(const TRect& r)
 {
     m_Placed = r;
-    const TRect screen = ScaleRect(r, m_Scale);
+    const TRect screen = m_Grid.ToScreen(r);
     // On a scaled screen a window the window manager placed between two
     // framebuffer pixels stays where it is unless the toolkit asks for
     // another place.
     int x, y, w, h;
     SDL_GetWindowPosition(m_Window, &x, &y);
-    if (m_Scale == 1 || UnscaleCoordinate(x, m_Scale) != r.Left || UnscaleCoordinate(y, m_Scale) != r.Top)
+    if (m_Scale == 1 || m_Grid.ToToolkitX(x) != r.Left || m_Grid.ToToolkitY(y) != r.Top)
         SDL_SetWindowPosition(m_Window, screen.Left, screen.Top);
     SDL_GetWindowSize(m_Window, &w, &h);
     if (w != screen.Width() || h != screen.Height())
@@ -65,7 +65,7 @@ TRect SdlWindow::Bounds() const
     int x, y, w, h;
     SDL_GetWindowPosition(m_Window, &x, &y);
     SDL_GetWindowSize(m_Window, &w, &h);
-    return TRect::FromBounds(UnscaleCoordinate(x, m_Scale), UnscaleCoordinate(y, m_Scale), w / m_Scale, h / m_Scale);
+    return TRect::FromBounds(m_Grid.ToToolkitX(x), m_Grid.ToToolkitY(y), w / m_Scale, h / m_Scale);
 }
 
 void SdlWindow::Show()
@@ -77,8 +77,10 @@ void SdlWindow::Show()
     SDL_ShowWindow(m_Window);
     // A window moved while hidden is mapped where it was created; place it
     // again now that it is shown.
-    if (!m_Placed.IsEmpty())
-        SDL_SetWindowPosition(m_Window, m_Placed.Left * m_Scale, m_Placed.Top * m_Scale);
+    if (!m_Placed.IsEmpty()) {
+        const TRect screen = m_Grid.ToScreen(m_Placed);
+        SDL_SetWindowPosition(m_Window, screen.Left, screen.Top);
+    }
     // A box asks for the focus: its keys are the only way out of it.
     if (m_ModalBox && !m_Visible)
         SDL_RaiseWindow(m_Window);

@@ -2,7 +2,8 @@
 // A top-level window on SDL: its window surface shows the form's framebuffer.
 //
 // On a dense screen every framebuffer pixel is a block of Scale x Scale
-// screen pixels. The window's bounds and the coordinates of its events are in
+// screen pixels, and toolkit pixel (0, 0) is the primary monitor's corner
+// (ScreenGrid). The window's bounds and the coordinates of its events are in
 // framebuffer pixels, as the toolkit sees them; only this window and the
 // backend deal in screen pixels.
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/sdl/DisplayScale.h"
 #include "platform/vcl/Backend.h"
 
 // The system cursors, made on first use and freed with the backend, before SDL_Quit.
@@ -29,8 +31,8 @@ private:
 
 class SdlWindow : public TNativeWindow {
 public:
-    SdlWindow(SDL_Window* window, SdlCursors& cursors, int scale)
-        : m_Window(window), m_Cursors(cursors), m_Scale(scale)
+    SdlWindow(SDL_Window* window, SdlCursors& cursors, const ScreenGrid& grid)
+        : m_Window(window), m_Cursors(cursors), m_Grid(grid), m_Scale(grid.Scale)
     {
     }
     ~SdlWindow() override;
@@ -76,6 +78,7 @@ private:
 
     SDL_Window* m_Window;
     SdlCursors& m_Cursors;
+    ScreenGrid m_Grid;
     int m_Scale = 1;
     std::vector<std::uint32_t> m_Blocks; // a scaled rectangle on its way to a surface of another format
     bool m_PointerGrabbed = false;

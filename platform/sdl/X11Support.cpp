@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <poll.h>
 
@@ -201,6 +202,27 @@ std::string DisplayResources()
     std::string resources = text ? text : "";
     XCloseDisplay(display);
     return resources;
+}
+
+std::vector<MonitorFacts> DisplayMonitors()
+{
+    std::vector<MonitorFacts> monitors;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return monitors;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        int count = 0;
+        if (XRRMonitorInfo* list = XRRGetMonitors(display, DefaultRootWindow(display), True, &count)) {
+            for (int i = 0; i < count; ++i)
+                monitors.push_back({TRect::FromBounds(list[i].x, list[i].y, list[i].width, list[i].height),
+                                    list[i].primary != 0});
+            XRRFreeMonitors(list);
+        }
+    }
+    XCloseDisplay(display);
+    return monitors;
 }
 
 bool RootPointerEvent(const SDL_SysWMmsg& msg, TNativeEvent& ev)

@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/sdl/DisplayScale.h"
 #include "platform/vcl/Backend.h"
 
 // Asks the window manager for no decorations (Motif hints), before the window is mapped.
@@ -40,6 +42,11 @@ bool AskWindowManagerToMove(SDL_Window* window);
 // The text of the X resource database of the display SDL uses (the
 // RESOURCE_MANAGER property that `xrdb` sets); empty when there is none.
 std::string DisplayResources();
+
+// The RandR monitors of that display's screen, with the primary flag: also
+// those `xrandr --setmonitor` makes, which split one output and which SDL
+// does not list. None without RandR 1.5.
+std::vector<MonitorFacts> DisplayMonitors();
 
 // A press, release or move that a root-window grab brought from outside our
 // windows, as a mouse event at screen coordinates. False for any other message.

@@ -70,6 +70,8 @@ TApplication::~TApplication()
         SetSoundSink(nullptr);
 }
 
+void TApplication::FitMainWindow() { Backend().FitMainWindow({m_MainForm->Width(), m_MainForm->Height()}); }
+
 void TApplication::Run()
 {
     if (m_MainForm && !m_Terminated)

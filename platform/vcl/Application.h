@@ -33,12 +33,16 @@ public:
     void CreateForm(T*& reference)
     {
         reference = new T(this);
-        if (!m_MainForm)
+        if (!m_MainForm) {
             m_MainForm = reference;
+            FitMainWindow();
+        }
         reference->AfterConstruction();
     }
     // Shows the main form and runs the message loop until the program ends.
     void Run();
+    // Tells the backend the main form's size before its creation handler runs.
+    void FitMainWindow();
     // Handles every pending event, due timer and paint without waiting.
     void ProcessMessages();
     // Waits for one event or timer (or returns at once when one is pending)

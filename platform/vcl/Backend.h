@@ -84,7 +84,20 @@ public:
     // Wakes a WaitEvent, from the same thread (a quit request).
     virtual void PostQuit() = 0;
     virtual std::int64_t NowMs() = 0;
+    // The primary monitor's size; toolkit pixel (0, 0) is its top-left corner.
     virtual TSize ScreenSize() = 0;
+    // The part of that monitor windows may take (without the panels and task
+    // bars), in the same coordinates.
+    virtual TRect WorkArea()
+    {
+        const TSize screen = ScreenSize();
+        return {0, 0, screen.cx, screen.cy};
+    }
+    // The main window's size, told before its creation handler asks for the
+    // screen's: a backend that shows a dense screen in blocks takes the
+    // largest scale, up to the density's, at which the window fits the work
+    // area (FittingScale).
+    virtual void FitMainWindow(TSize size) { (void)size; }
     virtual TPoint CursorPos() = 0;
     // Plays a WAVE image from memory at once, stopping the sound playing; silence
     // when there is no audio device.

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/FormHost.h"
 #include "platform/vcl/FormRegistry.h"
+#include "platform/vcl/ScreenFit.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TemporaryChange.h"
 
@@ -180,6 +181,13 @@ void TForm::ApplyPosition()
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
 }
 
+void TForm::KeepTitleBarReachable()
+{
+    const TRect placed = WithReachableTitleBar(BoundsRect(), FormHost()->Backend().WorkArea());
+    if (placed != BoundsRect())
+        SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
+}
+
 HWND TForm::Handle()
 {
     if (IsTopLevel() && !m_Native)
@@ -201,6 +209,7 @@ void TForm::SetVisible(bool visible)
         if (visible) {
             if (!m_Native)
                 ApplyPosition();
+            KeepTitleBarReachable();
             Handle();
             m_Native->Show();
             InvalidateRect(ClientRect());

@@ -140,6 +140,8 @@ private:
     [[noreturn]] void ThrowWrongClass(const char* name);
     void CreateNativeWindow();
     void ApplyPosition();
+    // As the form shows: a top above the work area comes down to it (WithReachableTitleBar).
+    void KeepTitleBarReachable();
     void PaintControl(TControl* control, const TRegion& clip, TPoint origin);
     void DeliverKey(const TNativeEvent& event);
 

@@ -50,6 +50,7 @@ public:
     void PostQuit() override {}
     std::int64_t NowMs() override { return m_Now; }
     TSize ScreenSize() override { return m_Screen; }
+    TRect WorkArea() override { return m_WorkArea.IsEmpty() ? TBackend::WorkArea() : m_WorkArea; }
     TPoint CursorPos() override { return m_Cursor; }
     void PlayWave(const std::uint8_t* data, std::size_t size) override;
     void StopSound() override {}
@@ -59,6 +60,8 @@ public:
 
     // --- What a test does ---
     void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
+    // The work area; an empty one (the start) is the whole screen.
+    void SetWorkArea(const TRect& area) { m_WorkArea = area; }
     // Where CursorPos says the pointer is, in screen coordinates.
     void SetCursorPos(TPoint p) { m_Cursor = p; }
     // Mouse events move the pointer that CursorPos reports, unless this is
@@ -89,6 +92,7 @@ private:
     std::deque<TNativeEvent> m_Queue;
     std::int64_t m_Now = 1000;
     TSize m_Screen{1920, 1080};
+    TRect m_WorkArea;
     TPoint m_Cursor;
     std::vector<THeadlessWindow*> m_Windows;
     std::deque<int> m_Answers;

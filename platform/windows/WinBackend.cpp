@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/vcl/ScreenFit.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/windows/WinTurnTimer.h"
 #include "platform/windows/WinWindow.h"
@@ -12,15 +13,16 @@ namespace {
 
 // Every position and size the backend hands the toolkit is in framebuffer
 // pixels: screen pixels divided by the scale of the primary screen (each
-// window divides its own by its monitor's).
+// window divides its own by its monitor's). No scale goes beyond the one at
+// which the main window fits the primary monitor's work area.
 class WinBackend final : public TBackend, private WinEventSink {
 public:
-    explicit WinBackend(int scale) : m_Scale(scale) {}
+    explicit WinBackend(int densityScale) : m_DensityScale(densityScale), m_Scale(densityScale) {}
     ~WinBackend() override { StopSound(); }
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override
     {
-        return std::make_unique<WinWindow>(params, static_cast<WinEventSink&>(*this), m_Scale);
+        return std::make_unique<WinWindow>(params, static_cast<WinEventSink&>(*this), m_Scale, m_MaxScale);
     }
 
     bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) override
@@ -61,6 +63,19 @@ public:
     TSize ScreenSize() override
     {
         return {::GetSystemMetrics(SM_CXSCREEN) / m_Scale, ::GetSystemMetrics(SM_CYSCREEN) / m_Scale};
+    }
+
+    TRect WorkArea() override
+    {
+        const RECT area = PrimaryWorkArea();
+        return BlocksInside({area.left, area.top, area.right, area.bottom}, m_Scale);
+    }
+
+    void FitMainWindow(TSize size) override
+    {
+        const RECT area = PrimaryWorkArea();
+        m_MaxScale = FittingScale(WinInput::kMaxScale, size, {area.right - area.left, area.bottom - area.top});
+        m_Scale = std::min(m_DensityScale, m_MaxScale);
     }
 
     TPoint CursorPos() override
@@ -112,7 +127,9 @@ private:
             m_MoveTimers.reset();
     }
 
+    int m_DensityScale = 1;
     int m_Scale = 1;
+    int m_MaxScale = WinInput::kMaxScale;
     int m_BoxDepth = 0;
     std::function<std::int64_t()> m_LoopTurn;
     // While the system moves a window, its loop runs our timers and painting.

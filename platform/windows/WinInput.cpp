@@ -6,7 +6,6 @@ namespace WinInput {
 
 namespace {
 constexpr unsigned kBaseDpi = 96;
-constexpr int kMaxScale = 8;
 constexpr int kWheelNotch = 120;
 constexpr char32_t kReplacement = 0xFFFD;
 } // namespace

@@ -25,7 +25,8 @@ enum MouseFlags : unsigned { kMkLButton = 0x01, kMkRButton = 0x02, kMkShift = 0x
                              kMkMButton = 0x10 };
 
 // Screen pixels per framebuffer pixel for a window of that many dots per inch:
-// dpi / 96 rounded down, at least 1 and at most 8.
+// dpi / 96 rounded down, at least 1 and at most kMaxScale.
+inline constexpr int kMaxScale = 8;
 int ScaleForDpi(unsigned dpi);
 
 // Screen pixels to framebuffer pixels, rounding toward minus infinity (the

@@ -50,3 +50,16 @@ unsigned SystemDpi()
             return dpi;
     return ScreenLogPixels();
 }
+
+RECT PrimaryWorkArea()
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (HMONITOR primary = ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        primary && ::GetMonitorInfoW(primary, &info) && info.rcWork.right > info.rcWork.left)
+        return info.rcWork;
+    RECT area{};
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) && area.right > area.left)
+        return area;
+    return RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}

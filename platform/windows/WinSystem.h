@@ -24,3 +24,6 @@ std::wstring WideText(const std::string& utf8);
 unsigned WindowDpi(HWND window);
 // Dots per inch of the primary screen.
 unsigned SystemDpi();
+// The primary monitor's work area (the screen without the task bar), in
+// screen pixels: its monitor's rcWork, else SPI_GETWORKAREA, else the screen.
+RECT PrimaryWorkArea();

@@ -63,7 +63,8 @@ void ShowRows(HDC dc, const std::uint32_t* pixels, int stride, const TRect& r)
 
 } // namespace
 
-WinWindow::WinWindow(const TWindowParams& p, WinEventSink& sink, int scale) : m_Sink(sink), m_Scale(scale)
+WinWindow::WinWindow(const TWindowParams& p, WinEventSink& sink, int scale, int maxScale)
+    : m_Sink(sink), m_Scale(scale), m_MaxScale(maxScale)
 {
     RegisterWindowClass();
     auto* owner = dynamic_cast<WinWindow*>(p.Owner);
@@ -92,7 +93,7 @@ WinWindow::WinWindow(const TWindowParams& p, WinEventSink& sink, int scale) : m_
     ::SetWindowLongPtrW(m_Hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinWindow::Procedure));
     m_Cursor = ::LoadCursorW(nullptr, IDC_ARROW);
     // The window's own monitor decides its scale.
-    const int own = WinInput::ScaleForDpi(WindowDpi(m_Hwnd));
+    const int own = std::min(WinInput::ScaleForDpi(WindowDpi(m_Hwnd)), m_MaxScale);
     if (own != m_Scale) {
         m_Scale = own;
         SetBounds(m_Placed);
@@ -212,7 +213,7 @@ LRESULT WinWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_DPICHANGED: {
-        const int scale = WinInput::ScaleForDpi(HIWORD(wParam));
+        const int scale = std::min(WinInput::ScaleForDpi(HIWORD(wParam)), m_MaxScale);
         if (scale != m_Scale) {
             m_Scale = scale;
             m_Blocks.clear();

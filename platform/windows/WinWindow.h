@@ -27,7 +27,8 @@ public:
 
 class WinWindow final : public TNativeWindow {
 public:
-    WinWindow(const TWindowParams& params, WinEventSink& sink, int scale);
+    // `scale` until the window's monitor gives its own, which goes no higher than maxScale.
+    WinWindow(const TWindowParams& params, WinEventSink& sink, int scale, int maxScale);
     ~WinWindow() override;
     WinWindow(const WinWindow&) = delete;
     WinWindow& operator=(const WinWindow&) = delete;
@@ -65,6 +66,7 @@ private:
     HWND m_Hwnd = nullptr;
     DWORD m_Style = 0, m_ExStyle = 0;
     int m_Scale = 1;
+    int m_MaxScale = 1;
     bool m_NoActivate = false;
     bool m_Visible = false;
     bool m_Moving = false; // inside the system's move loop

@@ -5,6 +5,11 @@
 // platforms draw the same strike for the same height, and an outline face
 // where no strike fits. A family the system lacks gives way to Arial, and one
 // line on standard error names it, once.
+//
+// Above 96 dots per inch the system registers MS Sans Serif from another file
+// (sseriff.fon, drawn for 120 dpi), or from none at all: the program opens
+// the 96-dpi file, sserife.fon, for itself, and takes only strikes drawn for
+// 96 dpi, which the display then scales in whole blocks.
 #include "platform/vcl/FontMatch.h"
 
 #include <cstdio>
@@ -19,6 +24,9 @@ namespace {
 
 constexpr const char* kStandIn = "Arial";
 constexpr int kAnsiCharSet = 0;
+constexpr int kStrikeDpi = 96;
+constexpr const char* kSansSerif = "MS Sans Serif";
+constexpr char16_t kSansSerif96File[] = u"sserife.fon";
 
 struct Family {
     bool Installed = false;
@@ -35,9 +43,12 @@ Family& Find(const std::string& name)
     if (it != families->end())
         return it->second;
     Family& f = (*families)[key];
+    if (SameText(name, kSansSerif))
+        Bridge::AddPrivateSystemFont(kSansSerif96File);
     for (const Bridge::FontFacts& face : Bridge::FontFamilyFaces(Utf8ToUtf16(name))) {
         f.Installed = true;
-        if (face.Raster && face.CharSet == kAnsiCharSet && face.Height > face.InternalLeading)
+        if (face.Raster && face.CharSet == kAnsiCharSet && face.DigitizedDpi == kStrikeDpi &&
+            face.Height > face.InternalLeading)
             f.Strikes.push_back({name, 0, face.Height - face.InternalLeading, face.Height, face.Weight >= 600,
                                  face.Italic});
     }

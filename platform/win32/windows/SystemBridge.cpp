@@ -517,6 +517,7 @@ void CopyFacts(const TEXTMETRICW& tm, FontFacts& facts)
     // TMPF_VECTOR and TMPF_TRUETYPE both clear: a raster font.
     facts.Raster = (tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
     facts.CharSet = tm.tmCharSet;
+    facts.DigitizedDpi = tm.tmDigitizedAspectY;
 }
 
 int CALLBACK ListFace(const LOGFONTW*, const TEXTMETRICW* tm, DWORD, LPARAM list)
@@ -543,6 +544,18 @@ std::vector<FontFacts> FontFamilyFaces(const std::u16string& family)
     ::EnumFontFamiliesExW(dc, &lf, ListFace, reinterpret_cast<LPARAM>(&faces), 0);
     ::DeleteDC(dc);
     return faces;
+}
+
+bool AddPrivateSystemFont(const std::u16string& fileName)
+{
+    wchar_t folder[MAX_PATH];
+    const UINT n = ::GetWindowsDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return false;
+    std::wstring path(folder, n);
+    path += L"\\Fonts\\";
+    path.append(fileName.begin(), fileName.end());
+    return ::AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr) > 0;
 }
 
 void* MakeGdiFont(const std::u16string& family, int height, int weight, bool italic)

@@ -204,10 +204,14 @@ struct FontFacts {
     int CharSet = 0;
     int UnderlinePosition = 0, UnderlineSize = 0;  // above the baseline: negative below it
     int StrikeoutPosition = 0, StrikeoutSize = 0;
+    int DigitizedDpi = 0;  // the density a raster strike was drawn for (tmDigitizedAspectY)
 };
 // EnumFontFamiliesExW of a family, in every character set: the facts of each
 // face or raster strike it lists; empty when the system has no such family.
 std::vector<FontFacts> FontFamilyFaces(const std::u16string& family);
+// AddFontResourceExW, private to the process, of a file of the system's Fonts
+// folder (GetWindowsDirectoryW's Fonts); false when the system took no font from it.
+bool AddPrivateSystemFont(const std::u16string& fileName);
 
 // CreateFontIndirectW of the family at that LOGFONT height (negative: the em
 // height; positive: the cell) and weight, selected into a memory DC of its
