@@ -30,6 +30,7 @@ cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
 echo "-- the zip for Windows users (optimised build)"
 scripts/windows-zip.sh
+scripts/package-windows.sh
 
 echo "== fuzz targets"
 cmake --preset fuzz >/dev/null
