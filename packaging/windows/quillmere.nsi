@@ -111,11 +111,9 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\quillmere.exe"
   Delete "$INSTDIR\README.txt"
-  ; A settings file that a run with the right to write here left beside the
-  ; program is the program's, not a user's: theirs is in %APPDATA%\Quillmere.
-  Delete "$INSTDIR\quillmere.ini"
   Delete "$INSTDIR\uninstall.exe"
-  ; Not /r: whatever else someone put in the folder stays, and the folder with it.
+  ; Not /r: whatever else is in the folder stays, and the folder with it: a
+  ; quillmere.ini put beside the program is the settings it reads.
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

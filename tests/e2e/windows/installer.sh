@@ -4,9 +4,10 @@
 # zip's), README.txt and uninstall.exe in C:\Program Files\Quillmere, a
 # Start-menu shortcut for all users whose target is the installed program, and
 # the program's entry in the system's Uninstall key. The program started by
-# the shortcut maps its window and closes. The uninstaller, with /S, removes
+# the shortcut maps its window, and closed, writes its settings in
+# %APPDATA%\Quillmere, not beside itself. The uninstaller, with /S, removes
 # the files, the folder, the shortcut and the key, and leaves the user's
-# settings in %APPDATA%\Quillmere.
+# settings, which the program keeps in %APPDATA%\Quillmere.
 #   E2E_DISPLAY=N bash tests/e2e/windows/installer.sh [QuillmereSetup-<version>.exe]
 # Runs in a scratch copy of the Wine prefix (WINEPREFIX, else the
 # windows-release build's), whose Windows folder it shares and never writes.
@@ -27,7 +28,6 @@ if [ -z "${WINEPREFIX:-}" ] && [ ! -f build/windows-release/wineprefix/system.re
 fi
 e2e_wine "$PWD/build/windows-release/wineprefix"
 SHARED=$(readlink -f "$WINEPREFIX")
-export LC_ALL=C.UTF-8
 # No Linux menu entries for the shortcuts the installer makes.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 started=$(date +%s%N)
@@ -56,6 +56,12 @@ WINDIR='C:\Program Files\Quillmere'
 e2e_start_display
 e2e_start_openbox
 trap 'wineserver -k 2>/dev/null; kill $E2E_WM 2>/dev/null; e2e_cleanup' EXIT
+
+# The user's settings file, of which the copied prefix has none.
+appdata=$("$WINE" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+SETTINGS=$("$WINE" winepath -u "$appdata\\Quillmere\\quillmere.ini" 2>/dev/null)
+[ -n "$SETTINGS" ] || e2e_fail "no application-data folder in the prefix"
+rm -rf "$(dirname "$SETTINGS")"
 
 # --- The silent install.
 "$WINE" "$SETUP" /S >/dev/null 2>&1 || e2e_fail "the installer ended with status $?"
@@ -89,6 +95,11 @@ e2e_window_place
 [ "$X $Y $W $H" = "745 256 430 568" ] || e2e_fail "window at $X $Y $W x $H, not 745 256 430 x 568"
 echo "ok - the shortcut starts the installed program: its window maps, centred"
 e2e_close_expect_zero "$X" "$Y"
+# Its settings, written at the close, are the user's: in %APPDATA%, not in
+# Program Files (which Wine lets anyone write, as Windows does not).
+grep -qi '^\[Options\]' "$SETTINGS" 2>/dev/null || e2e_fail "no settings in $appdata\\Quillmere\\quillmere.ini"
+[ ! -e "$DIR/quillmere.ini" ] || e2e_fail "the installed program wrote its settings beside itself"
+echo "ok - the installed program keeps its settings in $appdata\\Quillmere\\quillmere.ini"
 
 # --- The program's entry in the Uninstall key.
 query=$("$WINE" reg query "$KEY" 2>/dev/null | tr -d '\r') || e2e_fail "no key $KEY"
@@ -111,18 +122,14 @@ EstimatedSize $(printf '0x%x' "$size_kb")
 EOF
 echo "ok - the Uninstall key names Quillmere $version by Quillmere Developers, its icon, folder, $size_kb KB and uninstall commands"
 
-# --- The silent uninstall, with a settings file of the user's. The
-# uninstaller runs a copy of itself and returns at once: the prefix's
-# processes are waited for.
-appdata=$("$WINE" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
-SETTINGS=$("$WINE" winepath -u "$appdata\\Quillmere\\quillmere.ini" 2>/dev/null)
-mkdir -p "$(dirname "$SETTINGS")"
-printf '[Options]\r\nSlide Size=4\r\n' >"$SETTINGS"
+# --- The silent uninstall. The uninstaller runs a copy of itself and returns
+# at once: the prefix's processes are waited for.
+cp "$SETTINGS" "$E2E_TMP/settings"
 "$WINE" "$WINDIR\\uninstall.exe" /S >/dev/null 2>&1 || e2e_fail "the uninstaller ended with status $?"
 timeout 30 wineserver -w || e2e_fail "the uninstall did not end in 30 s"
 [ ! -e "$DIR" ] || e2e_fail "after the uninstall $WINDIR holds: $(ls -A "$DIR" | tr '\n' ' ')"
 [ ! -e "$LNK" ] || e2e_fail "the shortcut is still there after the uninstall"
 "$WINE" reg query "$KEY" >/dev/null 2>&1 && e2e_fail "the Uninstall key is still there"
-grep -q '^Slide Size=4' "$SETTINGS" || e2e_fail "the uninstall did not leave $appdata\\Quillmere\\quillmere.ini"
+cmp -s "$SETTINGS" "$E2E_TMP/settings" || e2e_fail "the uninstall did not leave $appdata\\Quillmere\\quillmere.ini as it was"
 echo "ok - /S uninstalls: the folder, the shortcut and the key are gone; $appdata\\Quillmere\\quillmere.ini is kept"
 echo "ok - install, start and uninstall in $((($(date +%s%N) - started) / 1000000)) ms"
