@@ -34,16 +34,18 @@ cp "$ZIPSTAGE/quillmere.exe" "$STAGE/"
 sed 's/$/\r/' >"$STAGE/installed.txt" <<'EOF'
 Running it
 ----------
-The installer puts the program in C:\Program Files\Quillmere and adds
-Quillmere to the Start menu for every user of the computer. It is removed
-with the system's list of installed programs (Settings, Apps), or with
-uninstall.exe in its folder.
+The installer puts the program in C:\Program Files\Quillmere (or the
+folder chosen) and adds Quillmere to the Start menu for every user of the
+computer. It is removed with the system's list of installed programs
+(Settings, Apps), or with uninstall.exe in its folder.
 
 Settings
 --------
 The program keeps its settings (the puzzle's size and sound, the place of
-the game window) in quillmere.ini in your own application-data folder:
+the game window) in your own application-data folder:
 %APPDATA%\Quillmere\quillmere.ini. Removing the program leaves that file.
+Installed in a folder of your own, outside Program Files, it keeps them in
+quillmere.ini beside quillmere.exe.
 
 EOF
 awk -v middle="$STAGE/installed.txt" '
