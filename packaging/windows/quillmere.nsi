@@ -82,11 +82,9 @@ Section "Install"
   File "${STAGE}\README.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  ; The shortcut's working folder is the user's profile, not the install
-  ; folder, which the user may not write to.
-  SetOutPath "$PROFILE"
+  ; Its working folder is the install folder (the output path): the program
+  ; finds its settings by its own path, not by the working folder.
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\quillmere.exe" "" "$INSTDIR\quillmere.exe" 0
-  SetOutPath "$INSTDIR"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
