@@ -30,6 +30,7 @@ cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
 echo "-- the zip for Windows users (optimised build)"
 scripts/windows-zip.sh
+scripts/package-windows.sh
 
 echo "== the Debian package: built, linted, installed on a fresh Debian and removed"
 scripts/package-deb.sh
