@@ -36,7 +36,7 @@ for dll in $imports; do
   esac
 done
 
-version=$(sed -n 's/^[[:space:]]*ProductVersion[[:space:]]*\([0-9.]*\).*/\1/p' resources/version/version.txt | head -n 1)
+version=$(scripts/version.sh)
 if [ -x "$WINE" ]; then
   wine_version=$("$WINE" --version 2>/dev/null)
 else
@@ -68,9 +68,12 @@ its title; the close picture at the top left ends the program.
 Settings
 --------
 The program keeps its settings (the puzzle's size and sound, the place of
-the game window) in quillmere.ini beside quillmere.exe, and writes nothing
-outside that folder. In a folder it may not write to it cannot keep them:
-it says "Unable to write to ..." and its window does not close.
+the game window) in quillmere.ini beside quillmere.exe, so a folder of its
+own carries them along. Where it may not write beside itself and finds no
+quillmere.ini there (under C:\\Program Files, for instance), it keeps them
+in %APPDATA%\\Quillmere\\quillmere.ini instead. To install it for every
+user, with a Start-menu shortcut and an uninstaller, use
+QuillmereSetup-$version.exe.
 
 Where it was tested
 -------------------
