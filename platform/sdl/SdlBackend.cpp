@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/DisplayScale.h"
+#include "platform/sdl/SessionEnd.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WaylandSeat.h"
@@ -20,6 +21,15 @@
 #include "platform/vcl/ClickSequence.h"
 
 namespace {
+
+// The display the backend opened, for the line that says it was lost.
+std::string& OpenedDisplay()
+{
+    static std::string name;
+    return name;
+}
+
+void EndOnLostX11() { EndOnDisplayLost(OpenedDisplay().c_str()); }
 
 TShiftState MouseShift()
 {
@@ -38,6 +48,9 @@ public:
     explicit SdlBackend(int scale) : m_Scale(scale) {}
     ~SdlBackend() override
     {
+        SetDisplayLostSave({});
+        OnConnectionLost(nullptr);
+        StopForwardingHangup();
         m_Audio.Close();
         m_Cursors.reset();
         SDL_Quit();
@@ -132,6 +145,8 @@ public:
         e.type = SDL_USEREVENT;
         SDL_PushEvent(&e);
     }
+
+    void SetDisplayLost(std::function<void()> save) override { SetDisplayLostSave(std::move(save)); }
 
     std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
@@ -369,6 +384,12 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
+    // A hang-up takes SIGTERM's road (SDL's quit); a lost X connection ends
+    // the program after what its close would have written.
+    ForwardHangupToTerminate();
+    OpenedDisplay() = DisplayAskedFor();
+    if (std::strcmp(driver, "x11") == 0)
+        OnConnectionLost(EndOnLostX11);
     // A Wayland client can neither place its window nor keep it above others.
     if (std::strcmp(driver, "wayland") == 0)
         std::fprintf(stderr, "quillmere: on Wayland the compositor decides the window's place and stacking\n");

@@ -134,3 +134,6 @@ std::unique_ptr<TBackend> CreateWinBackend(std::string& error)
 }
 
 std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error) { return CreateWinBackend(error); }
+
+// Windows has one desktop, which no variable names.
+std::string DisplayAskedFor() { return {}; }
