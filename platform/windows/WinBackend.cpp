@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/windows/WinMessageBox.h"
@@ -55,6 +57,10 @@ public:
     }
 
     void PostQuit() override { ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+    // A log-off is the Windows counterpart of a lost display: what the close
+    // writes is written from memory as the session ends, once.
+    void SetDisplayLost(std::function<void()> save) override { m_SessionSave = std::move(save); }
 
     std::int64_t NowMs() override { return static_cast<std::int64_t>(::GetTickCount64()); }
 
@@ -112,6 +118,17 @@ private:
             m_MoveTimers.reset();
     }
 
+    void SessionEnds() override
+    {
+        // Every top-level window hears of it: the save runs for the first.
+        if (std::function<void()> save = std::move(m_SessionSave)) {
+            try {
+                save();
+            } catch (...) {
+            }
+        }
+    }
+
     int m_Scale = 1;
     int m_BoxDepth = 0;
     std::function<std::int64_t()> m_LoopTurn;
@@ -120,6 +137,7 @@ private:
     std::unique_ptr<WinTurnTimer> m_MoveTimers;
     std::deque<TNativeEvent> m_Pending;
     std::vector<std::uint8_t> m_Sound;
+    std::function<void()> m_SessionSave;
 };
 
 } // namespace
