@@ -240,6 +240,9 @@ private:
         TNativeEvent ev;
         switch (e.type) {
         case SDL_QUIT:
+            // SDL's Wayland driver reports a lost compositor as a quit.
+            if (!m_Windows.empty() && WaylandConnectionLost(static_cast<SdlWindow*>(m_Windows.begin()->second)->Sdl()))
+                EndOnDisplayLost(OpenedDisplay().c_str());
             ev.Type = K::Quit;
             break;
         case SDL_WINDOWEVENT:
@@ -384,8 +387,9 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
-    // A hang-up takes SIGTERM's road (SDL's quit); a lost X connection ends
-    // the program after what its close would have written.
+    // A hang-up takes SIGTERM's road (SDL's quit); a lost X connection (and
+    // a lost Wayland one, see Translate) ends the program after what its close
+    // would have written.
     ForwardHangupToTerminate();
     OpenedDisplay() = DisplayAskedFor();
     if (std::strcmp(driver, "x11") == 0)
