@@ -26,7 +26,7 @@ Height=90'
 
 # Starts the binary in a folder $1 of its own, seeded, with standard error in
 # $1/err; then turns the sound switch off from the slide board's right-click
-# menu, its last item.
+# menu, its last item, and checks that nothing wrote it yet.
 start_and_silence() {
   mkdir "$E2E_TMP/$1"
   cp "$BIN" "$E2E_TMP/$1/quillmere"
@@ -35,6 +35,9 @@ start_and_silence() {
   E2E_APP=$!
   WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "$1: no window appeared"
   e2e_window_place
+  # The board is dealt half a second after the start, when the switch is read
+  # and the size written: a switch turned before that would be read over.
+  e2e_wait_until 5 grep -q '^Slide Size=' "$E2E_TMP/$1/quillmere.ini" || e2e_fail "$1: no board dealt"
   e2e_go_to_page 5
   xdotool mousemove $((X + 130)) $((Y + 180)) click 3
   e2e_wait_until 2 menu_shown || e2e_fail "$1: no menu"

@@ -23,7 +23,9 @@ E2E_APP=$!
 WIN=$(e2e_wait_window "About:  Quillmere" 30) || e2e_fail "no window appeared"
 e2e_window_place
 
-# The sound switch off from the slide board's right-click menu, its last item.
+# The sound switch off from the slide board's right-click menu, its last
+# item, once the board is dealt (the switch is read then, and the size written).
+e2e_wait_until 10 grep -q '^Slide Size=' "$INI" || e2e_fail "no board dealt"
 menu_shown() {
   xwininfo -root -children | awk '/^ *0x/ {print $1}' | while read -r id; do
     [ "$((id))" = "$WIN" ] && continue
