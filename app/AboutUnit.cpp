@@ -150,6 +150,22 @@ void TAboutWindow::FormClose(TObject*, TCloseAction& Action)
     Action = TCloseAction::caFree;
 }
 
+void SaveSettingsWithoutDisplay()
+{
+    if (SlideWindow) {
+        try {
+            SettingsWriteBool("Options", "SlideSound", SlideWindow->Sound1->Checked());
+        } catch (const Exception&) {
+        }
+    }
+    if (TetrisWindow) {
+        try {
+            WriteWindowPlacement(*TetrisWindow, true);
+        } catch (const Exception&) {
+        }
+    }
+}
+
 void TAboutWindow::CloseButtonClick(TObject*) { Close(); }
 
 void TAboutWindow::WindowDragMouseDown(TObject*, TMouseButton Button, TShiftState, int, int)

@@ -101,3 +101,9 @@ private:
 };
 
 extern TAboutWindow* AboutWindow;
+
+// What the about window's close writes (the slide window's sound switch, the
+// game window's placement), as the forms have it in memory and without a call
+// to the display, for a session that ends without a close: the display went
+// away. A write that fails is passed over, as there is no box to show it in.
+void SaveSettingsWithoutDisplay();

@@ -2,4 +2,4 @@
 // the platform it is built for.
 #include "app/MainBlock.h"
 
-int main() { return RunMainBlock(CreateDisplayBackend); }
+int main() { return RunMainBlock(CreateDisplayBackend, DisplayAskedFor()); }

@@ -22,14 +22,14 @@ int Failed(TBackend* display, const std::string& message)
 
 } // namespace
 
-int RunMainBlock(const TDisplayOpener& open)
+int RunMainBlock(const TDisplayOpener& open, const std::string& display)
 {
     // The display opens before the units start, as the class library's
     // application exists before them, so that their failure can be shown.
     std::string error;
     std::unique_ptr<TBackend> backend = open(error);
     if (!backend)
-        return Failed(nullptr, "cannot open the display: " + error);
+        return Failed(nullptr, "cannot open the display" + (display.empty() ? "" : " " + display) + ": " + error);
     try {
         CpuUsageUnitStart();
     } catch (const std::exception& e) {
@@ -41,6 +41,7 @@ int RunMainBlock(const TDisplayOpener& open)
         try {
             application.Initialize();
             application.CreateForm(AboutWindow);
+            application.SetOnDisplayLost(SaveSettingsWithoutDisplay);
             application.Run();
         } catch (const std::exception& e) {
             status = Failed(&application.Backend(), e.what());

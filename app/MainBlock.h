@@ -15,4 +15,6 @@ using TDisplayOpener = std::function<std::unique_ptr<TBackend>(std::string& erro
 // status. A failure that ends it is written to standard error and, where the
 // display has the system's own message box, shown there too: a Windows
 // program without a console has no standard error that its user could see.
-int RunMainBlock(const TDisplayOpener& open);
+// `display` names the display asked for (DisplayAskedFor) in the line that
+// says it could not be opened.
+int RunMainBlock(const TDisplayOpener& open, const std::string& display);

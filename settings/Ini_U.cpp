@@ -149,6 +149,26 @@ std::string StripInstanceSuffix(const std::string& Name)
     return result;
 }
 
+namespace {
+
+// Visible and Max as the form has them now, then the normal window's bounds.
+std::vector<std::pair<std::string, std::string>> PlacementValues(bool visible, bool maximised, const TRect& bounds,
+                                                                 bool WithSize)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    values.emplace_back("Visible", visible ? "1" : "0");
+    values.emplace_back("Max", maximised ? "1" : "0");
+    values.emplace_back("Top", IntToStr(bounds.Top));
+    values.emplace_back("Left", IntToStr(bounds.Left));
+    if (WithSize) {
+        values.emplace_back("Width", IntToStr(bounds.Width()));
+        values.emplace_back("Height", IntToStr(bounds.Height()));
+    }
+    return values;
+}
+
+} // namespace
+
 void SaveWindowPlacement(TForm& Form, bool WithSize)
 {
     std::unique_ptr<TIniFile> ini;
@@ -158,9 +178,8 @@ void SaveWindowPlacement(TForm& Form, bool WithSize)
     // One placement is one write of the file, in the order of the keys; a file
     // that cannot be written raises before the form is touched.
     ini->WriteValues(section, {});
-    std::vector<std::pair<std::string, std::string>> values;
-    values.emplace_back("Visible", Form.Visible() ? "1" : "0");
-    values.emplace_back("Max", Form.WindowState() == TWindowState::wsMaximized ? "1" : "0");
+    const bool visible = Form.Visible();
+    const bool maximised = Form.WindowState() == TWindowState::wsMaximized;
     // The bounds stored are those of the normal window, read once the state
     // change has been carried out.
     if (Form.WindowState() != TWindowState::wsNormal)
@@ -168,13 +187,17 @@ void SaveWindowPlacement(TForm& Form, bool WithSize)
     Form.Show();
     if (Application)
         Application->ProcessMessages();
-    values.emplace_back("Top", IntToStr(Form.Top()));
-    values.emplace_back("Left", IntToStr(Form.Left()));
-    if (WithSize) {
-        values.emplace_back("Width", IntToStr(Form.Width()));
-        values.emplace_back("Height", IntToStr(Form.Height()));
-    }
-    ini->WriteValues(section, values);
+    ini->WriteValues(section, PlacementValues(visible, maximised, Form.BoundsRect(), WithSize));
+}
+
+void WriteWindowPlacement(const TForm& Form, bool WithSize)
+{
+    std::unique_ptr<TIniFile> ini;
+    if (!OpenSettingsFile(ini))
+        RaiseWriteError();
+    ini->WriteValues(PlacementSection(Form), PlacementValues(Form.Visible(),
+                                                             Form.WindowState() == TWindowState::wsMaximized,
+                                                             Form.NormalBounds(), WithSize));
 }
 
 void RestoreWindowPlacement(TForm& Form, bool WithSize)

@@ -35,6 +35,10 @@ std::string StripInstanceSuffix(const std::string& Name);
 // Visible and Max, then the normal window's Top and Left (and Width and Height
 // WithSize), read after a maximised or minimised form has been restored.
 void SaveWindowPlacement(TForm& Form, bool WithSize);
+// The same values as the form has them in memory, without a call to the
+// display (the form is neither restored nor shown): for a session that ends
+// without a close.
+void WriteWindowPlacement(const TForm& Form, bool WithSize);
 // Reads the placement back (Width, Height and Max only WithSize) and keeps the
 // form on the primary screen: no larger than it, its top-left corner on it.
 void RestoreWindowPlacement(TForm& Form, bool WithSize);

@@ -58,11 +58,13 @@ struct TCase {
     int Status;
     const char* Stderr;  // the whole of standard error
     const char* Box;     // the text of the one box shown; null: none
+    const char* Display = ":5 (DISPLAY)"; // the display asked for
 };
 
 const TCase kCases[] = {
     {"a run that the user ends", TFault::None, 0, "", nullptr},
-    {"no display", TFault::NoDisplay, 1, "quillmere: cannot open the display: no screen here\n", nullptr},
+    {"no display", TFault::NoDisplay, 1, "quillmere: cannot open the display :5 (DISPLAY): no screen here\n", nullptr},
+    {"no display named", TFault::NoDisplay, 1, "quillmere: cannot open the display: no screen here\n", nullptr, ""},
     {"the sampler's version query fails", TFault::NoVersion, 1, "quillmere: Can't get the Windows version\n",
      "Can't get the Windows version"},
     {"the main form's window is refused", TFault::NoWindows, 1, "quillmere: Cannot create a window (error 1158)\n",
@@ -98,7 +100,7 @@ TEST(MainBlock, AFailureThatEndsTheProgramIsShownInTheSystemsBoxAndOnStandardErr
             return display;
         };
         testing::internal::CaptureStderr();
-        const int status = RunMainBlock(open);
+        const int status = RunMainBlock(open, c.Display);
         const std::string err = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(status, c.Status);

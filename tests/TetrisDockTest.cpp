@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/win32/User.h"
+#include "slide/Slide1.h"
 #include "tetris/Tetris1.h"
 #include "tests/NativeEvents.h"
 
@@ -112,6 +113,54 @@ TEST_F(TetrisDockTest, AGameOverBehindAnotherPageWorksTheSame)
     ShowPage(PageTetris);
     const TRect r = TetrisWindow->RectInForm();
     EXPECT_EQ(Hex(ScreenPixel(r.Left + 80 + 14 * 8 + 5, r.Top + 6 + 5)), "000080") << "row 1, column 9";
+}
+
+// When the display goes away the program writes what its close would have
+// written: the same bytes, with nothing drawn and no box.
+TEST_F(TetrisDockTest, TheSaveWithoutDisplayWritesWhatTheCloseWrites)
+{
+    struct TState {
+        const char* Name;
+        int Page;
+        bool Sound;
+    };
+    const TState states[] = {{"the welcome page, sound on", PageWelcome, true},
+                             {"the game's page, sound off", PageTetris, false}};
+    const std::string ini = Settings->File("quillmere.ini");
+    for (const TState& s : states) {
+        SCOPED_TRACE(s.Name);
+        Stop();
+        std::remove(ini.c_str());
+        Start(1920, 1080);
+        ShowPage(s.Page);
+        SlideWindow->Sound1->SetChecked(s.Sound);
+        const std::string before = initest::ReadFile(ini);
+        // A repaint is due: the save must not carry it out.
+        AboutWindow->Notebook1->Invalidate();
+        const int presents = Window()->Presents;
+        SaveSettingsWithoutDisplay();
+        EXPECT_EQ(Window()->Presents, presents) << "the save drew";
+        const std::string saved = initest::ReadFile(ini);
+
+        initest::WriteFile(ini, before);
+        AboutWindow->Close();
+        App->ProcessMessages();
+        ASSERT_TRUE(App->Terminated());
+        EXPECT_EQ(saved, initest::ReadFile(ini));
+        EXPECT_NE(saved.find(s.Sound ? "SlideSound=1" : "SlideSound=0"), std::string::npos) << saved;
+    }
+}
+
+TEST_F(TetrisDockTest, ASaveWithoutDisplayThatCannotWriteShowsNoBox)
+{
+    const std::string ini = Settings->File("quillmere.ini");
+    initest::WriteFile(ini, "[Options]\nSlideSound=1\n");
+    ASSERT_TRUE(initest::MakeReadOnly(ini));
+    SlideWindow->Sound1->SetChecked(false);
+    EXPECT_NO_THROW(SaveSettingsWithoutDisplay());
+    App->ProcessMessages();
+    EXPECT_TRUE(App->ShownMessages().empty()) << App->ShownMessages().front();
+    EXPECT_EQ(initest::ReadFile(ini), "[Options]\nSlideSound=1\n");
 }
 
 TEST_F(TetrisDockTest, ClosingTheAboutWindowSavesTheGamePlacement)

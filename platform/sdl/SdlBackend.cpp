@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/DisplayScale.h"
+#include "platform/sdl/SessionEnd.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WaylandSeat.h"
@@ -21,6 +22,15 @@
 #include "platform/vcl/ScreenFit.h"
 
 namespace {
+
+// The display the backend opened, for the line that says it was lost.
+std::string& OpenedDisplay()
+{
+    static std::string name;
+    return name;
+}
+
+void EndOnLostX11() { EndOnDisplayLost(OpenedDisplay().c_str()); }
 
 TShiftState MouseShift()
 {
@@ -46,6 +56,9 @@ public:
     }
     ~SdlBackend() override
     {
+        SetDisplayLostSave({});
+        OnConnectionLost(nullptr);
+        StopForwardingHangup();
         m_Audio.Close();
         m_Cursors.reset();
         SDL_Quit();
@@ -142,6 +155,8 @@ public:
         SDL_PushEvent(&e);
     }
 
+    void SetDisplayLost(std::function<void()> save) override { SetDisplayLostSave(std::move(save)); }
+
     std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
     TSize ScreenSize() override { return {m_Monitor.Width() / m_Grid.Scale, m_Monitor.Height() / m_Grid.Scale}; }
@@ -237,6 +252,9 @@ private:
         TNativeEvent ev;
         switch (e.type) {
         case SDL_QUIT:
+            // SDL's Wayland driver reports a lost compositor as a quit.
+            if (!m_Windows.empty() && WaylandConnectionLost(static_cast<SdlWindow*>(m_Windows.begin()->second)->Sdl()))
+                EndOnDisplayLost(OpenedDisplay().c_str());
             ev.Type = K::Quit;
             break;
         case SDL_WINDOWEVENT:
@@ -383,6 +401,13 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
+    // A hang-up takes SIGTERM's road (SDL's quit); a lost X connection (and
+    // a lost Wayland one, see Translate) ends the program after what its close
+    // would have written.
+    ForwardHangupToTerminate();
+    OpenedDisplay() = DisplayAskedFor();
+    if (std::strcmp(driver, "x11") == 0)
+        OnConnectionLost(EndOnLostX11);
     // A Wayland client can neither place its window nor keep it above others.
     if (std::strcmp(driver, "wayland") == 0)
         std::fprintf(stderr, "quillmere: on Wayland the compositor decides the window's place and stacking\n");

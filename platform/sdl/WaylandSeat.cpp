@@ -1,5 +1,6 @@
 #include "platform/sdl/WaylandSeat.h"
 
+#include <SDL_syswm.h>
 #include <wayland-client.h>
 
 #include <cerrno>
@@ -41,4 +42,13 @@ std::string WaylandSeatMissing()
         return std::string("the Wayland compositor ") + (name ? name : "") +
                " offers no input seat (wl_seat), which SDL's Wayland driver needs";
     return {};
+}
+
+bool WaylandConnectionLost(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+        return false;
+    return info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0;
 }

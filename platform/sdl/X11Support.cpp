@@ -49,7 +49,22 @@ bool RootSupports(Display* display, Atom wanted)
     return found;
 }
 
+void (*g_ConnectionLost)() = nullptr;
+
+int ConnectionLost(Display*)
+{
+    if (g_ConnectionLost)
+        g_ConnectionLost();
+    return 0;
+}
+
 } // namespace
+
+void OnConnectionLost(void (*lost)())
+{
+    g_ConnectionLost = lost;
+    XSetIOErrorHandler(lost ? ConnectionLost : nullptr);
+}
 
 void SetNoDecorations(SDL_Window* window)
 {

@@ -57,3 +57,8 @@ bool RootPointerEvent(const SDL_SysWMmsg& message, TNativeEvent& event);
 // event pumps around it: 1 when there is something to pump (or a signal came),
 // 0 when the time passed, -1 when the display is not X11.
 int WaitForDisplay(SDL_Window* window, int timeoutMs);
+
+// Has Xlib call `lost` when the connection to the X server is lost (its I/O
+// error handler), in place of its own exit; null gives Xlib its default back.
+// `lost` must not return and may make no X call.
+void OnConnectionLost(void (*lost)());

@@ -56,6 +56,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
 TApplication::~TApplication()
 {
     m_Backend->SetLoopTurn({});
+    m_Backend->SetDisplayLost({});
     FlushReleases();
     // Owned forms and components go now, while the backend still exists.
     while (ComponentCount() > 0)

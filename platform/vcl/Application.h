@@ -3,8 +3,10 @@
 // message loop that runs them (Application.cpp).
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Backend.h"
@@ -49,6 +51,10 @@ public:
     // and handles it.
     void HandleMessage();
     void Terminate() override;
+    // What the program writes in place of its close when the display goes
+    // away under it (TBackend::SetDisplayLost): no display call may be made
+    // in it, and the process ends after it.
+    void SetOnDisplayLost(std::function<void()> save) { m_Backend->SetDisplayLost(std::move(save)); }
     bool Terminated() const { return m_Terminated; }
     TForm* MainForm() const override { return m_MainForm; }
 

@@ -122,6 +122,11 @@ public:
     // (an empty function) when it ends; a display whose system runs modal
     // loops of its own, such as a window's move loop, calls it from them.
     virtual void SetLoopTurn(std::function<std::int64_t()> turn) { (void)turn; }
+    // What the program writes when its display goes away under it (the
+    // server ends, a logout) in place of its close: the backend calls it once,
+    // where it notices the loss, then ends the process. It may make no call
+    // to the display. The application hands it over (an empty function: none).
+    virtual void SetDisplayLost(std::function<void()> save) { (void)save; }
     // The system's own information box, owned by `owner` (none: of the whole
     // program), where the display has one: shows it and returns once it is
     // closed, true. While it shows, `turn` is called when the deadline it last
@@ -143,3 +148,6 @@ public:
 // backend library it links (SDL on Linux, the Win32 backend on Windows);
 // null with a one-line reason when there is none.
 std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error);
+// The display that the program asks for, as the environment names it
+// (":5 (DISPLAY)", "wayland-0 (WAYLAND_DISPLAY)"); empty where none is named.
+std::string DisplayAskedFor();

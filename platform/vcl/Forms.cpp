@@ -85,6 +85,13 @@ void TForm::ThrowWrongClass(const char* name)
     throw Exception(std::string("The component ") + name + " of form " + this->Name() + " has another class");
 }
 
+TRect TForm::NormalBounds() const
+{
+    if (m_WindowState != TWindowState::wsNormal && IsTopLevel() && !m_RestoredBounds.IsEmpty())
+        return m_RestoredBounds;
+    return BoundsRect();
+}
+
 void TForm::SetWindowState(TWindowState state)
 {
     if (state == m_WindowState)

@@ -52,6 +52,9 @@ public:
     void SetKeyPreview(bool v) { m_KeyPreview = v; }
     TWindowState WindowState() const { return m_WindowState; }
     void SetWindowState(TWindowState state);
+    // The bounds the form has in the normal state, from memory: its own, or
+    // those a maximised or minimised top-level form returns to.
+    TRect NormalBounds() const;
     // Where a top-level form goes when its window is first shown:
     // poScreenCenter centres it on the screen, poMainFormCenter on the main
     // form; poDesigned and poDefault keep its bounds (we have no cascade).

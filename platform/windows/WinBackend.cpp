@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/ScreenFit.h"
@@ -57,6 +59,10 @@ public:
     }
 
     void PostQuit() override { ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+    // A log-off is the Windows counterpart of a lost display: what the close
+    // writes is written from memory as the session ends, once.
+    void SetDisplayLost(std::function<void()> save) override { m_SessionSave = std::move(save); }
 
     std::int64_t NowMs() override { return static_cast<std::int64_t>(::GetTickCount64()); }
 
@@ -127,6 +133,17 @@ private:
             m_MoveTimers.reset();
     }
 
+    void SessionEnds() override
+    {
+        // Every top-level window hears of it: the save runs for the first.
+        if (std::function<void()> save = std::exchange(m_SessionSave, nullptr)) {
+            try {
+                save();
+            } catch (...) {
+            }
+        }
+    }
+
     int m_DensityScale = 1;
     int m_Scale = 1;
     int m_MaxScale = WinInput::kMaxScale;
@@ -137,6 +154,7 @@ private:
     std::unique_ptr<WinTurnTimer> m_MoveTimers;
     std::deque<TNativeEvent> m_Pending;
     std::vector<std::uint8_t> m_Sound;
+    std::function<void()> m_SessionSave;
 };
 
 } // namespace
@@ -151,3 +169,6 @@ std::unique_ptr<TBackend> CreateWinBackend(std::string& error)
 }
 
 std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error) { return CreateWinBackend(error); }
+
+// Windows has one desktop, which no variable names.
+std::string DisplayAskedFor() { return {}; }

@@ -197,6 +197,10 @@ LRESULT WinWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             Emit(ev);
         }
         return 0;
+    case WM_ENDSESSION:
+        if (wParam)
+            m_Sink.SessionEnds();
+        return 0;
     case WM_MOVE: {
         // The client area's new place on the screen.
         ev.Type = K::Moved;

@@ -23,6 +23,9 @@ public:
     // The system's move loop for a window begins or ends (WM_ENTERSIZEMOVE,
     // WM_EXITSIZEMOVE): our timers go on meanwhile.
     virtual void MoveLoop(bool running) = 0;
+    // The session ends (WM_ENDSESSION, a log-off or shutdown): the system may
+    // end the process once the message is answered, without a close.
+    virtual void SessionEnds() = 0;
 };
 
 class WinWindow final : public TNativeWindow {

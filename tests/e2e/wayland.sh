@@ -196,3 +196,22 @@ e2e_close_expect_zero "$X" "$Y"
 grep -q '^SlideSound=' "$E2E_TMP/native/quillmere.ini" 2>/dev/null ||
   e2e_fail "Wayland: no settings written at close: $(cat "$E2E_TMP/native/quillmere.ini" 2>/dev/null)"
 echo "ok - Wayland: the close picture wrote quillmere.ini"
+
+# --- The compositor goes away under the Wayland client: the game window's
+# placement (seeded elsewhere) is written as the close writes it, status 1,
+# and the last line names the display.
+mkdir "$E2E_TMP/lost"
+cp "$BIN" "$E2E_TMP/lost/quillmere"
+printf '[WindowPos\\TetrisWindow]\nTop=5\nLeft=7\n' >"$E2E_TMP/lost/quillmere.ini"
+env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$E2E_TMP/lost/quillmere" 2>"$E2E_TMP/lost.err" &
+E2E_APP=$!
+find_on_screen || e2e_fail "Wayland: no window on the compositor's screen: $(cat "$E2E_TMP/lost.err")"
+stop_weston
+e2e_wait_exit 5 || e2e_fail "Wayland: still running after the compositor went away"
+[ "$E2E_STATUS" -eq 1 ] || e2e_fail "Wayland: exit status $E2E_STATUS after the compositor went away"
+[ "$(tail -n 1 "$E2E_TMP/lost.err")" = "quillmere: lost the connection to the display $SOCKET (WAYLAND_DISPLAY)" ] ||
+  e2e_fail "Wayland: standard error after the compositor went away: $(cat "$E2E_TMP/lost.err")"
+for line in Top=26 Left=1 Width=369 Height=337; do
+  grep -qx "$line" "$E2E_TMP/lost/quillmere.ini" || e2e_fail "Wayland: placement not written: $(cat "$E2E_TMP/lost/quillmere.ini")"
+done
+echo "ok - Wayland: the compositor gone, the placement is written, status 1, $(tail -n 1 "$E2E_TMP/lost.err")"
