@@ -193,7 +193,7 @@ void SaveWindowPlacement(TForm& Form, bool WithSize)
 void WriteWindowPlacement(const TForm& Form, bool WithSize)
 {
     std::unique_ptr<TIniFile> ini;
-    if (!OpenSettingsFile(ini))
+    if (!OpenSettingsFileForWriting(ini))
         RaiseWriteError();
     ini->WriteValues(PlacementSection(Form), PlacementValues(Form.Visible(),
                                                              Form.WindowState() == TWindowState::wsMaximized,
