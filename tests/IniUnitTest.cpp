@@ -305,7 +305,7 @@ TEST_F(Placement, WritingFromMemoryGivesTheSaveValuesAndLeavesTheFormAsItIs)
     m_Form->SetBounds(100, 50, 300, 400);
     m_Form->SetWindowState(TWindowState::wsMaximized);
     WriteWindowPlacement(*m_Form, true);
-    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[WindowPos\\TetrisWindow]\nVisible=0\nMax=1\nTop=50\nLeft=100\nWidth=300\nHeight=400\n"));
     EXPECT_EQ(m_Form->WindowState(), TWindowState::wsMaximized);
     EXPECT_EQ(Bounds(*m_Form), "0,0 1920x1080");
     EXPECT_FALSE(m_Form->Visible());
@@ -315,7 +315,7 @@ TEST_F(Placement, WritingFromMemoryGivesTheSaveValuesAndLeavesTheFormAsItIs)
     m_Form->Show();
     m_Form->SetBounds(10, 20, 30, 40);
     WriteWindowPlacement(*m_Form, false);
-    EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n");
+    EXPECT_EQ(ReadFile(m_File), NewFile("[WindowPos\\TetrisWindow]\nVisible=1\nMax=0\nTop=20\nLeft=10\nWidth=300\nHeight=400\n"));
 }
 
 TEST_F(Placement, SaveThenRestoreOnASmallerScreen)
