@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ public:
     // Text of the message boxes shown while the backend is not interactive.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }
+    // The keys gone down and not yet up, by the events the loop handed on.
+    const std::set<std::uint16_t>& KeysDown() const { return m_KeysDown; }
 
 private:
     // The form whose window a component is part of: the top of the parents of
@@ -144,6 +147,7 @@ private:
     int m_ModalDepth = 0;
     std::vector<TInputGrab*> m_Grabs;         // the top one last
     std::vector<TInputObserver*> m_Observers;
+    std::set<std::uint16_t> m_KeysDown;
 };
 
 extern TApplication* Application;
