@@ -85,6 +85,32 @@ TEST_F(ModalBoxTest, BoxIsPaintedAndOtherWindowsGetNoInput)
     EXPECT_EQ(BoxWindows(), 0);
 }
 
+// The windows under a box take no input, but an exposure (the box moved
+// away from them, another window gone) repaints them while it shows.
+TEST_F(ModalBoxTest, WindowsUnderTheBoxRepaintWhenExposed)
+{
+    THeadlessWindow* under = static_cast<THeadlessWindow*>(Form->NativeWindow());
+    int presentsBefore = -1, presentsAfter = -1;
+    Timer->OnTimer = [&](TObject*) {
+        ++Ticks;
+        if (Ticks == 2) {
+            presentsBefore = under->Presents;
+            TNativeEvent e;
+            e.Type = TNativeEvent::Kind::Expose;
+            e.Window = under;
+            Backend->Push(e);
+        } else if (Ticks == 4) {
+            presentsAfter = under->Presents;
+        }
+    };
+    Backend->AnswerMessageBox(6);
+    Click(50, 30);
+
+    ASSERT_GE(presentsBefore, 0);
+    EXPECT_GT(presentsAfter, presentsBefore) << "the exposed window was not repainted under the box";
+    EXPECT_EQ(under->LastPresented, std::vector<TRect>{Form->ClientRect()}) << "the whole window is shown again";
+}
+
 TEST_F(ModalBoxTest, ErrorRaisedWhileABoxShowsIsRecordedWithoutASecondBox)
 {
     int windowsAtError = 0;
