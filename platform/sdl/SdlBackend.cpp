@@ -271,11 +271,11 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            const TPoint at = ButtonPoint(e.button);
             if (e.button.which == SDL_TOUCH_MOUSEID)
                 break;
             ev.Type = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
             ev.Window = WindowOf(e.button.windowID);
-            const TPoint at = ButtonPoint(e.button);
             ev.X = Unscale(at.X);
             ev.Y = Unscale(at.Y);
             ev.Button = e.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::mbRight

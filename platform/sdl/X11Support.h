@@ -34,10 +34,10 @@ void UngrabPointer(SDL_Window* window);
 bool QueryPointer(SDL_Window* window, int& x, int& y);
 
 // Starts the window manager's interactive move (_NET_WM_MOVERESIZE) from the
-// screen point of the press (x, y), after releasing every grab: the window
+// screen point of the press, after releasing every grab: the window
 // manager moves the window by the pointer's way from there, so motion that
 // came before it took over counts too. False when no window manager offers it.
-bool AskWindowManagerToMove(SDL_Window* window, int x, int y);
+bool AskWindowManagerToMove(SDL_Window* window, int pressX, int pressY);
 
 // The text of the X resource database of the display SDL uses (the
 // RESOURCE_MANAGER property that `xrdb` sets); empty when there is none.
