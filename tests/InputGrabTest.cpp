@@ -1,6 +1,7 @@
 // The application's input road: the top grab sees each event first and may
 // take it; what it leaves goes to the form of its window; observers see every
 // event after, with the form that handled it.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(InputGrabTest, TheTopGrabComesFirstAndObserversLast)
     TRecordingGrab lower(Log, "lower grab", true);
     TRecordingGrab leaving(Log, "top grab", false);
     TRecordingGrab taking(Log, "top grab", true);
+    // A grab that fails while it handles the event keeps it, as if it had
+    // taken it: the form under it sees nothing the grab was about.
+    TRecordingGrab failing(Log, "top grab", false);
+    failing.OnEvent = [] { throw std::runtime_error("the grab failed"); };
 
     struct Case {
         const char* Name;
@@ -88,6 +93,7 @@ TEST_F(InputGrabTest, TheTopGrabComesFirstAndObserversLast)
         {"a grab that leaves the event", {&leaving}, {"top grab", "form", "observer saw the form"}},
         {"a grab that takes it", {&taking}, {"top grab", "observer saw no form"}},
         {"only the top grab is asked", {&lower, &leaving}, {"top grab", "form", "observer saw the form"}},
+        {"a grab that fails keeps it", {&failing}, {"top grab", "observer saw no form"}},
     };
     for (const Case& c : cases) {
         for (TInputGrab* g : c.Grabs)
@@ -96,6 +102,8 @@ TEST_F(InputGrabTest, TheTopGrabComesFirstAndObserversLast)
         for (TInputGrab* g : c.Grabs)
             App->RemoveGrab(g);
     }
+    EXPECT_EQ(App->ShownMessages(), std::vector<std::string>(2, "the grab failed"))
+        << "the failures at the press and at the release are shown";
     App->RemoveObserver(&watcher);
     EXPECT_EQ(PressOnTarget(), std::vector<std::string>{"form"}) << "a removed observer sees nothing";
 }

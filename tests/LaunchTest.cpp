@@ -288,6 +288,60 @@ TEST_F(Launcher, WhatCannotStartGivesItsResultAndStartsNothing)
     EXPECT_EQ(runs[0].Name, "marker");
 }
 
+// A program found on PATH may still fail to start (a script whose
+// interpreter is missing, a file the system cannot run): the next candidate
+// is tried. When none starts, one line on standard error names every one.
+TEST_F(Launcher, ACandidateThatCannotStartGivesWayToTheNext)
+{
+    struct Case {
+        const char* CommandLine;
+        Strings Broken;   // on PATH, with a missing interpreter
+        Strings Garbage;  // on PATH, executable but no program
+        Strings Installed;
+        const char* Expected; // null: nothing starts
+        UINT Result;
+        const char* Said;     // the line on standard error, PATH folder as <bin>
+    } cases[] = {
+        {"calc.exe", {"gnome-calculator"}, {}, {"xcalc"}, "xcalc", 33, ""},
+        {"calc.exe", {"calc.exe", "kcalc"}, {"galculator"}, {"xcalc"}, "xcalc", 33, ""},
+        {"notepad.exe", {}, {"gedit"}, {"kate"}, "kate", 33, ""},
+        {"calc.exe", {"kcalc"}, {"xcalc"}, {}, nullptr, 11,
+         "quillmere: cannot start \"calc.exe\": tried calc.exe (not on PATH), gnome-calculator (not on PATH), "
+         "<bin>/kcalc (No such file or directory), galculator (not on PATH), <bin>/xcalc (Exec format error)\n"},
+        {"mspaint.exe a.bmp", {}, {}, {}, nullptr, 2,
+         "quillmere: cannot start \"mspaint.exe a.bmp\": tried mspaint.exe (not on PATH), kolourpaint (not on PATH), "
+         "pinta (not on PATH), mtpaint (not on PATH), gimp (not on PATH)\n"},
+        {"frobnicate", {"frobnicate"}, {}, {}, nullptr, 2,
+         "quillmere: cannot start \"frobnicate\": tried <bin>/frobnicate (No such file or directory)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.CommandLine);
+        Reset();
+        for (const std::string& name : c.Broken) {
+            std::ofstream(Bin() + "/" + name) << "#!/no/such/interpreter\n";
+            chmod((Bin() + "/" + name).c_str(), 0755);
+        }
+        for (const std::string& name : c.Garbage) {
+            std::ofstream(Bin() + "/" + name) << "\x7f" "ELF not really";
+            chmod((Bin() + "/" + name).c_str(), 0755);
+        }
+        for (const std::string& name : c.Installed)
+            Install(name);
+
+        testing::internal::CaptureStderr();
+        const UINT result = WinExec(c.CommandLine, SW_SHOW);
+        std::string said = testing::internal::GetCapturedStderr();
+        for (std::size_t at; (at = said.find(Bin())) != std::string::npos;)
+            said.replace(at, Bin().size(), "<bin>");
+
+        EXPECT_EQ(result, c.Result);
+        EXPECT_EQ(said, c.Said);
+        std::vector<Record> runs = c.Expected ? WaitForRuns(1) : RunsUpToMarker();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].Name, c.Expected ? c.Expected : "marker");
+    }
+}
+
 TEST_F(Launcher, QuotedArgumentsReachTheProgramSplit)
 {
     Install("calc.exe");

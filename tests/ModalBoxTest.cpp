@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/AboutTestSupport.h"
 #include "tests/ToolkitTestSupport.h"
@@ -84,6 +85,32 @@ TEST_F(ModalBoxTest, BoxIsPaintedAndOtherWindowsGetNoInput)
     EXPECT_EQ(BoxWindows(), 0);
 }
 
+// The windows under a box take no input, but an exposure (the box moved
+// away from them, another window gone) repaints them while it shows.
+TEST_F(ModalBoxTest, WindowsUnderTheBoxRepaintWhenExposed)
+{
+    THeadlessWindow* under = static_cast<THeadlessWindow*>(Form->NativeWindow());
+    int presentsBefore = -1, presentsAfter = -1;
+    Timer->OnTimer = [&](TObject*) {
+        ++Ticks;
+        if (Ticks == 2) {
+            presentsBefore = under->Presents;
+            TNativeEvent e;
+            e.Type = TNativeEvent::Kind::Expose;
+            e.Window = under;
+            Backend->Push(e);
+        } else if (Ticks == 4) {
+            presentsAfter = under->Presents;
+        }
+    };
+    Backend->AnswerMessageBox(6);
+    Click(50, 30);
+
+    ASSERT_GE(presentsBefore, 0);
+    EXPECT_GT(presentsAfter, presentsBefore) << "the exposed window was not repainted under the box";
+    EXPECT_EQ(under->LastPresented, std::vector<TRect>{Form->ClientRect()}) << "the whole window is shown again";
+}
+
 TEST_F(ModalBoxTest, ErrorRaisedWhileABoxShowsIsRecordedWithoutASecondBox)
 {
     int windowsAtError = 0;
@@ -139,6 +166,71 @@ TEST_F(ModalBoxTest, EnterEscapeAndSpaceCloseTheBoxOtherKeysDoNot)
             EXPECT_LT(Backend->ModalTurns, 5) << "the key closed the box";
         else
             EXPECT_GT(Backend->ModalTurns, 20) << "only OK closed the box";
+    }
+}
+
+// A key held since before the box opened is no answer until it went up,
+// however its repeats come; a press while the box shows is.
+TEST_F(ModalBoxTest, KeysHeldSinceBeforeTheBoxDoNotAnswerIt)
+{
+    struct Key {
+        TNativeEvent::Kind Type;
+        std::uint16_t Key;
+        bool Repeat;
+    };
+    using K = TNativeEvent::Kind;
+    struct Case {
+        const char* Name;
+        std::vector<Key> Keys;
+        bool Closes;
+    };
+    const Case cases[] = {
+        {"held Space repeats", {{K::KeyDown, 32, true}, {K::KeyDown, 32, true}, {K::KeyDown, 32, true}}, false},
+        {"held Enter and Escape repeat", {{K::KeyDown, 13, true}, {K::KeyDown, 27, true}}, false},
+        {"held Space let go", {{K::KeyDown, 32, true}, {K::KeyUp, 32, false}}, false},
+        {"held Space let go and pressed again", {{K::KeyUp, 32, false}, {K::KeyDown, 32, false}}, true},
+        {"Enter pressed while Space repeats", {{K::KeyDown, 32, true}, {K::KeyDown, 13, false}}, true},
+        // The first repeat after the focus moved to the box may come as a press.
+        {"held Space repeats as presses", {{K::KeyDown, 32, false}, {K::KeyDown, 32, true}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Backend->ModalTurns = 0;
+        Backend->AnswerMessageBox(20);
+        // Space goes down on the form before the box opens.
+        TNativeEvent space;
+        space.Type = K::KeyDown;
+        space.Key = 32;
+        space.Window = Form->NativeWindow();
+        Backend->Push(space);
+        App->ProcessMessages();
+        Timer->OnTimer = [&](TObject*) {
+            if (++Ticks != 2)
+                return;
+            for (const Key& k : c.Keys) {
+                TNativeEvent e;
+                e.Type = k.Type;
+                e.Key = k.Key;
+                e.Repeat = k.Repeat;
+                e.Window = BoxWindow();
+                Backend->Push(e);
+            }
+        };
+        Ticks = 0;
+        Click(50, 30);
+        EXPECT_EQ(BoxWindows(), 0);
+        if (c.Closes)
+            EXPECT_LT(Backend->ModalTurns, 6) << "the key closed the box";
+        else
+            EXPECT_GT(Backend->ModalTurns, 20) << "only OK closed the box";
+        for (std::uint16_t key : {13, 27, 32}) {
+            TNativeEvent up;
+            up.Type = K::KeyUp;
+            up.Key = key;
+            up.Window = Form->NativeWindow();
+            Backend->Push(up);
+        }
+        App->ProcessMessages();
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
+#include <string>
 
 #include "platform/win32/PerfData.h"
 #include "platform/win32/SysInfo.h"
@@ -127,6 +129,35 @@ TEST(ProcessorIdleCounters, TheIdleShareOfTheAccountedTimeTimesTheElapsedTime)
     for (const auto& s : steps) {
         counters.Update(ParseProcStat(StatText({{0, s.Idle, s.IoWait, s.User}})), now += kSecond);
         EXPECT_EQ(IdleOf(counters), (std::vector<ULONGLONG>{s.Expected})) << s.Why;
+    }
+}
+
+// On a virtual machine a processor's steal time (taken by the host) is time
+// accounted to it, and not idle; guest time is already inside user time and
+// counts once.
+TEST(ProcessorIdleCounters, StealTimeIsAccountedAndGuestTimeCountsOnce)
+{
+    const struct {
+        const char* Change; // user nice system idle iowait irq softirq steal guest guest_nice
+        ULONGLONG Idle;     // of one second
+        const char* Why;
+    } cases[] = {
+        {"0 0 0 50 0 0 0 50 0 0", kSecond / 2, "half of the time stolen"},
+        {"0 0 0 10 0 0 0 90 0 0", kSecond / 10, "mostly stolen"},
+        {"0 0 0 25 0 25 25 25 0 0", kSecond / 4, "irq, softirq and steal alike"},
+        {"50 0 0 50 0 0 0 0 50 0", kSecond / 2, "guest time inside user time"},
+        {"0 50 0 50 0 0 0 0 0 50", kSecond / 2, "guest nice time inside nice time"},
+    };
+    for (const auto& c : cases) {
+        ProcessorIdleCounters counters(100);
+        counters.Update(ParseProcStat("cpu0 100 100 100 100 100 100 100 100 100 100\n"), kSecond);
+        const ULONGLONG atStart = counters.Processors()[0].Idle100ns;
+        std::istringstream change(c.Change);
+        std::string line = "cpu0";
+        for (ULONGLONG d; change >> d;)
+            line += " " + std::to_string(100 + d);
+        counters.Update(ParseProcStat(line + "\n"), 2 * kSecond);
+        EXPECT_EQ(counters.Processors()[0].Idle100ns - atStart, c.Idle) << c.Change << ": " << c.Why;
     }
 }
 

@@ -450,6 +450,53 @@ TEST_F(TetrisTest, AFailureInATickAKeyOrAButtonIsShownAndTheGamePlaysOn)
         }
 }
 
+// Each game button whose command fails while it draws: the timer it stopped
+// runs again, and the paint cycle's next paint is a full one, so the whole
+// glass shows as it is, not only the cells the failed drawing left behind.
+TEST_F(TetrisTest, AButtonWhoseDrawingFailsRestartsTheTimerAndLeavesAFullPaint)
+{
+    const struct {
+        const char* Name;
+        TSpeedButton* TTetrisWindow::*Button;
+    } buttons[] = {
+        {"left", &TTetrisWindow::SpeedButton1},  {"turn", &TTetrisWindow::SpeedButton2},
+        {"right", &TTetrisWindow::SpeedButton3}, {"drop", &TTetrisWindow::SpeedButton4},
+        {"reset", &TTetrisWindow::SpeedButton7},
+    };
+    Game->SpeedButton5->Click();
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.Name);
+        App->ClearShownMessages();
+        Spawn(0); // a red bar, which every command changes
+        Advance(0);
+        {
+            TFailNextDrawing fail(Game->Canvas());
+            const TRect r = (Game->*b.Button)->RectInForm();
+            for (auto kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
+                TNativeEvent e;
+                e.Type = kind;
+                e.Window = Game->NativeWindow();
+                e.X = r.Left + r.Width() / 2;
+                e.Y = r.Top + r.Height() / 2;
+                Backend->Push(e);
+            }
+            App->ProcessMessages();
+            ASSERT_TRUE(fail.Failed());
+        }
+        EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
+        EXPECT_TRUE(Game->Timer1->Enabled()) << "the timer stays stopped";
+
+        Game->Invalidate();
+        App->ProcessMessages();
+        for (int r = 1; r <= GlassRows; ++r)
+            for (int c = 1; c <= GlassCols; ++c) {
+                const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6);
+                ASSERT_EQ(HexRgb(inside), HexRgb(GlassCell(Glass, r, c) ? kRed : kNavy)) << "cell " << r << "," << c;
+            }
+        std::memset(Glass, 0, sizeof Glass);
+    }
+}
+
 // From one button to the next, with the game's timer running: the first hint
 // after the hint pause, each next one after the short pause, and the full
 // pause again once the pointer was off the buttons for longer than the hide

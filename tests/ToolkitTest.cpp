@@ -250,7 +250,7 @@ TEST_F(TimerTest, ATimerFreedInItsOwnEventOrByAnotherIsNotFiredAgain)
     EXPECT_EQ(third, 1) << "the loop goes on";
 }
 
-TEST(TimerBeforeApplication, RunsOnceTheApplicationExists)
+TEST(TimerBeforeApplication, RunsOnceTheApplicationExistsWithItsWholeInterval)
 {
     int fired = 0;
     auto* t = new TTimer(nullptr);
@@ -259,8 +259,16 @@ TEST(TimerBeforeApplication, RunsOnceTheApplicationExists)
     {
         auto backend = std::make_unique<THeadlessBackend>();
         THeadlessBackend* clock = backend.get();
+        clock->Advance(5000);
         TApplication app(std::move(backend));
-        clock->Advance(100);
+        // The interval counts from the application's start, not from a clock
+        // that did not run yet when the timer was made.
+        app.ProcessMessages();
+        EXPECT_EQ(fired, 0) << "fired at once";
+        clock->Advance(99);
+        app.ProcessMessages();
+        EXPECT_EQ(fired, 0) << "fired before its interval";
+        clock->Advance(1);
         app.ProcessMessages();
         EXPECT_EQ(fired, 1);
         delete t;

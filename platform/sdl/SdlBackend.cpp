@@ -194,14 +194,15 @@ private:
         int WindowX = 0, WindowY = 0; // window position at the start
     };
 
+    // The move starts from the press: motion queued behind it (or the whole
+    // drag, release included, when the events came in one batch) moves the
+    // window as it is taken, each event placing it by the pointer's way from
+    // there, so none is lost or counted twice.
     void StartFollowing(SdlWindow* window)
     {
-        int x = 0, y = 0;
-        if (!QueryPointer(window->Sdl(), x, y))
-            return;
         m_Move.Window = window;
-        m_Move.StartX = x;
-        m_Move.StartY = y;
+        m_Move.StartX = window->PressX();
+        m_Move.StartY = window->PressY();
         SDL_GetWindowPosition(window->Sdl(), &m_Move.WindowX, &m_Move.WindowY);
         // The capture keeps the motion coming once the pointer leaves the window.
         SDL_CaptureMouse(SDL_TRUE);
@@ -228,12 +229,25 @@ private:
         moved.window.windowID = SDL_GetWindowID(m_Move.Window->Sdl());
         SDL_GetWindowPosition(m_Move.Window->Sdl(), &moved.window.data1, &moved.window.data2);
         SDL_PushEvent(&moved);
-        const bool released = (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) || !down;
+        // The release ends the move; a button found up ends it too, unless
+        // its release is still queued: that one is the move's as well.
+        const bool released =
+            (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) || (!down && !ReleaseQueued());
         if (released) {
             m_Move.Window = nullptr;
             SDL_CaptureMouse(SDL_FALSE);
         }
         return true;
+    }
+
+    static bool ReleaseQueued()
+    {
+        SDL_Event queued[16];
+        const int n = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+        for (int i = 0; i < n; ++i)
+            if (queued[i].button.button == SDL_BUTTON_LEFT)
+                return true;
+        return false;
     }
 
     // --- Translation of SDL's events ----------------------------------------------
@@ -244,6 +258,20 @@ private:
     {
         auto it = m_Windows.find(id);
         return it == m_Windows.end() ? nullptr : it->second;
+    }
+
+    // A button event's point in the window's screen pixels. SDL gives a
+    // button the place of the last motion it saw, which is stale when the
+    // window moved under a still pointer (a window manager's move ends where
+    // the next press begins): the X event's own point, met just before as a
+    // system event, is taken instead where there is one.
+    TPoint ButtonPoint(const SDL_MouseButtonEvent& b)
+    {
+        auto* window = static_cast<SdlWindow*>(WindowOf(b.windowID));
+        if (window)
+            if (auto at = window->TakeButtonPoint(b.button, b.state == SDL_PRESSED))
+                return *at;
+        return {b.x, b.y};
     }
 
     void Translate(const SDL_Event& e)
@@ -272,13 +300,14 @@ private:
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
+            const TPoint at = ButtonPoint(e.button);
             if (e.button.which == SDL_TOUCH_MOUSEID)
                 break;
             ev.Type = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
             ev.Window = WindowOf(e.button.windowID);
-            ev.X = Unscale(e.button.x);
-            ev.Y = Unscale(e.button.y);
+            ev.X = Unscale(at.X);
+            ev.Y = Unscale(at.Y);
             ev.Button = e.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::mbRight
                         : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
                                                                : TMouseButton::mbLeft;
@@ -289,8 +318,14 @@ private:
             // counting past two.
             if (ev.Type == K::MouseDown)
                 ev.Clicks = m_Clicks.Press(ev.Window, ev.Button, ev.X, ev.Y, e.button.timestamp);
+            if (ev.Type == K::MouseDown && ev.Button == TMouseButton::mbLeft && ev.Window) {
+                int left = 0, top = 0;
+                SDL_GetWindowPosition(static_cast<SdlWindow*>(ev.Window)->Sdl(), &left, &top);
+                static_cast<SdlWindow*>(ev.Window)->Pressed(left + at.X, top + at.Y);
+            }
             ev.Shift = ShiftOfModifiers(static_cast<Uint16>(SDL_GetModState()));
             break;
+        }
         case SDL_MOUSEMOTION:
             ev.Type = K::MouseMove;
             ev.Window = WindowOf(e.motion.windowID);
@@ -326,8 +361,12 @@ private:
             return;
         }
         case SDL_SYSWMEVENT: {
+            if (!e.syswm.msg)
+                return;
+            for (auto& [id, window] : m_Windows)
+                static_cast<SdlWindow*>(window)->NoteButton(*e.syswm.msg);
             SdlWindow* grab = SdlWindow::PointerGrab();
-            if (!grab || !e.syswm.msg || !grab->GrabbedEvent(*e.syswm.msg, ev))
+            if (!grab || !grab->GrabbedEvent(*e.syswm.msg, ev))
                 return;
             ev.Shift = MouseShift();
             break;
@@ -406,8 +445,13 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& error)
     // would have written.
     ForwardHangupToTerminate();
     OpenedDisplay() = DisplayAskedFor();
-    if (std::strcmp(driver, "x11") == 0)
+    // The X events come as system events too: a button's own point is
+    // taken from them (see ButtonPoint), and a popup's root grab brings its
+    // pointer events only that way.
+    if (std::strcmp(driver, "x11") == 0) {
         OnConnectionLost(EndOnLostX11);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     // A Wayland client can neither place its window nor keep it above others.
     if (std::strcmp(driver, "wayland") == 0)
         std::fprintf(stderr, "quillmere: on Wayland the compositor decides the window's place and stacking\n");

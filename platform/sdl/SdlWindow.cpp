@@ -207,10 +207,30 @@ void SdlWindow::SetCapture(bool on)
 void SdlWindow::BeginSystemMove()
 {
     SDL_CaptureMouse(SDL_FALSE);
-    if (AskWindowManagerToMove(m_Window))
+    // A drag already released (its motion and release still queued) is ours
+    // to finish: a window manager asked now would wait for a release that has gone.
+    int x = 0, y = 0;
+    if (QueryPointer(m_Window, x, y) && AskWindowManagerToMove(m_Window, m_PressX, m_PressY))
         return;
     if (OnFollowPointer)
         OnFollowPointer();
+}
+
+void SdlWindow::NoteButton(const SDL_SysWMmsg& message)
+{
+    int button = 0, x = 0, y = 0;
+    bool pressed = false;
+    if (X11ButtonEvent(message, m_Window, button, pressed, x, y))
+        m_ButtonPoint = ButtonPoint{button, pressed, {x, y}};
+}
+
+std::optional<TPoint> SdlWindow::TakeButtonPoint(int button, bool pressed)
+{
+    std::optional<ButtonPoint> noted;
+    noted.swap(m_ButtonPoint);
+    if (noted && noted->Button == button && noted->Pressed == pressed)
+        return noted->At;
+    return std::nullopt;
 }
 
 void SdlWindow::Regrab()
@@ -259,7 +279,6 @@ bool SdlWindow::GrabPointer(bool on)
         g_PointerGrab = this;
     else if (g_PointerGrab == this)
         g_PointerGrab = nullptr;
-    SDL_EventState(SDL_SYSWMEVENT, g_PointerGrab ? SDL_ENABLE : SDL_DISABLE);
     if (!m_PointerGrabbed)
         SDL_ResetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
     return m_PointerGrabbed || !on;

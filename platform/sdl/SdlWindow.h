@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/sdl/DisplayScale.h"
@@ -48,6 +49,21 @@ public:
     Uint32 OwnerId = 0;
 
     SDL_Window* Sdl() const { return m_Window; }
+    // The screen point of the last press of the left button on the window,
+    // where a system move starts: by the time the press is handled the
+    // pointer may have gone on, with its motion still queued.
+    void Pressed(int screenX, int screenY)
+    {
+        m_PressX = screenX;
+        m_PressY = screenY;
+    }
+    int PressX() const { return m_PressX; }
+    int PressY() const { return m_PressY; }
+    // Keeps the point of an X button event on this window (a system event
+    // that SDL queues before its own button event), and hands it to the
+    // button event of that button and state that follows (see SdlBackend).
+    void NoteButton(const SDL_SysWMmsg& message);
+    std::optional<TPoint> TakeButtonPoint(int button, bool pressed);
     // The popup that holds the pointer grab, if one does.
     static SdlWindow* PointerGrab();
 
@@ -85,4 +101,11 @@ private:
     bool m_Visible = false;
     bool m_ModalBox = false;
     TRect m_Placed;
+    int m_PressX = 0, m_PressY = 0;
+    struct ButtonPoint {
+        int Button = 0;
+        bool Pressed = false;
+        TPoint At;
+    };
+    std::optional<ButtonPoint> m_ButtonPoint;
 };

@@ -157,7 +157,7 @@ bool QueryPointer(SDL_Window* window, int& x, int& y)
     return (mask & Button1Mask) != 0;
 }
 
-bool AskWindowManagerToMove(SDL_Window* w)
+bool AskWindowManagerToMove(SDL_Window* w, int pressX, int pressY)
 {
     X11Window x;
     if (!X11Of(w, x))
@@ -196,8 +196,8 @@ bool AskWindowManagerToMove(SDL_Window* w)
     ev.xclient.window = x.window;
     ev.xclient.message_type = moveResize;
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = px;
-    ev.xclient.data.l[1] = py;
+    ev.xclient.data.l[0] = pressX;
+    ev.xclient.data.l[1] = pressY;
     ev.xclient.data.l[2] = 8; // move
     ev.xclient.data.l[3] = 1; // left button
     ev.xclient.data.l[4] = 1; // a normal application
@@ -264,6 +264,25 @@ bool RootPointerEvent(const SDL_SysWMmsg& msg, TNativeEvent& ev)
                                               : TMouseButton::mbMiddle;
     ev.X = x.xbutton.x_root;
     ev.Y = x.xbutton.y_root;
+    return true;
+}
+
+bool X11ButtonEvent(const SDL_SysWMmsg& msg, SDL_Window* window, int& button, bool& pressed, int& x, int& y)
+{
+    if (msg.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& e = msg.msg.x11.event;
+    if (e.type != ButtonPress && e.type != ButtonRelease)
+        return false;
+    if (e.xbutton.button < Button1 || e.xbutton.button > Button3)
+        return false;
+    X11Window xw;
+    if (!X11Of(window, xw) || e.xbutton.window != xw.window)
+        return false;
+    button = static_cast<int>(e.xbutton.button);
+    pressed = e.type == ButtonPress;
+    x = e.xbutton.x;
+    y = e.xbutton.y;
     return true;
 }
 

@@ -35,9 +35,11 @@ void UngrabPointer(SDL_Window* window);
 // Falls back to SDL's global state on another display.
 bool QueryPointer(SDL_Window* window, int& x, int& y);
 
-// Starts the window manager's interactive move (_NET_WM_MOVERESIZE) at the
-// pointer, after releasing every grab. False when no window manager offers it.
-bool AskWindowManagerToMove(SDL_Window* window);
+// Starts the window manager's interactive move (_NET_WM_MOVERESIZE) from the
+// screen point of the press, after releasing every grab: the window
+// manager moves the window by the pointer's way from there, so motion that
+// came before it took over counts too. False when no window manager offers it.
+bool AskWindowManagerToMove(SDL_Window* window, int pressX, int pressY);
 
 // The text of the X resource database of the display SDL uses (the
 // RESOURCE_MANAGER property that `xrdb` sets); empty when there is none.
@@ -51,6 +53,10 @@ std::vector<MonitorFacts> DisplayMonitors();
 // A press, release or move that a root-window grab brought from outside our
 // windows, as a mouse event at screen coordinates. False for any other message.
 bool RootPointerEvent(const SDL_SysWMmsg& message, TNativeEvent& event);
+
+// A press or release of button 1 to 3 on `window` itself, with the point
+// in the window that the server gave it. False for any other message.
+bool X11ButtonEvent(const SDL_SysWMmsg& message, SDL_Window* window, int& button, bool& pressed, int& x, int& y);
 
 // Sleeps until the X connection of `window` has something to read or
 // `timeoutMs` passes (-1: no limit), as SDL's own wait does, but without the

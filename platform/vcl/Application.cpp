@@ -96,6 +96,10 @@ void TApplication::Dispatch(const TNativeEvent& event)
             Terminate();
         return;
     }
+    if (event.Type == TNativeEvent::Kind::KeyDown)
+        m_KeysDown.insert(event.Key);
+    else if (event.Type == TNativeEvent::Kind::KeyUp)
+        m_KeysDown.erase(event.Key);
     // A grab that fails keeps the event, as if it had taken it.
     bool taken = !m_Grabs.empty();
     if (taken) {

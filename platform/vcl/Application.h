@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,8 @@ public:
     // Text of the message boxes shown while the backend is not interactive.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }
+    // The keys gone down and not yet up, by the events the loop handed on.
+    const std::set<std::uint16_t>& KeysDown() const { return m_KeysDown; }
 
 private:
     // The form whose window a component is part of: the top of the parents of
@@ -154,6 +157,7 @@ private:
     int m_ModalDepth = 0;
     std::vector<TInputGrab*> m_Grabs;         // the top one last
     std::vector<TInputObserver*> m_Observers;
+    std::set<std::uint16_t> m_KeysDown;
 };
 
 extern TApplication* Application;

@@ -2,6 +2,9 @@
 // the text and one OK button, run in a nested loop in which timers and
 // painting go on. The box belongs to the window that raised it.
 #include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -89,16 +92,37 @@ TNativeWindow* ShownWindow(TForm* form)
 }
 
 // While a box shows, the other windows get no input; they still paint.
+// The box answers only keys pressed while it shows: a key held since before
+// it opened (the game's Space through its end) is no answer until it has
+// gone up, however its auto-repeat comes. A display may give the first
+// repeat after the focus moved to the box as a fresh press, so a key down at
+// the opening counts as held whatever its event says.
 class TModalGrab final : public TInputGrab {
 public:
-    explicit TModalGrab(const TNativeWindow* box) : m_Box(box) {}
+    TModalGrab(const TNativeWindow* box, std::set<std::uint16_t> heldBefore)
+        : m_Box(box), m_HeldBefore(std::move(heldBefore))
+    {
+    }
     bool HandleEvent(const TNativeEvent& e) override
     {
-        return e.Window != m_Box && e.Type != TNativeEvent::Kind::Expose;
+        using K = TNativeEvent::Kind;
+        if (e.Window != m_Box)
+            return e.Type != K::Expose;
+        if (e.Type == K::KeyUp) {
+            m_HeldBefore.erase(e.Key);
+            m_PressedHere.erase(e.Key);
+        }
+        if (e.Type != K::KeyDown)
+            return false;
+        if (!e.Repeat && !m_HeldBefore.contains(e.Key))
+            m_PressedHere.insert(e.Key);
+        return !m_PressedHere.contains(e.Key);
     }
 
 private:
     const TNativeWindow* m_Box;
+    std::set<std::uint16_t> m_HeldBefore;  // keys down when the box opened
+    std::set<std::uint16_t> m_PressedHere; // keys gone down since
 };
 
 } // namespace
@@ -148,7 +172,7 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     box.Handle();
     box.NativeWindow()->SetModalOwner(owner);
     box.Show();
-    TModalGrab grab(box.NativeWindow());
+    TModalGrab grab(box.NativeWindow(), m_KeysDown);
     PushGrab(&grab);
     const TScopeExit release([&] { RemoveGrab(&grab); });
     while (!box.Done()) {

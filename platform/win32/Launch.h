@@ -19,16 +19,20 @@ inline constexpr UINT WINEXEC_STARTED = 33;
 // Starts the program that the first token of cmdLine names, with the other tokens
 // as its arguments, and returns at once without waiting for it. The program is
 // looked up on PATH by the exact name given (a name with a slash is used as a
-// path); when that finds nothing, the classic accessory names ("calc.exe",
-// "notepad.exe", ...; matched without regard to case) start the first installed
-// Linux counterpart. No shell is involved. The program runs in a session of its
+// path); when that finds nothing or it cannot start, the classic accessory
+// names ("calc.exe", "notepad.exe", ...; matched without regard to case) start
+// the first Linux counterpart that can: one found on PATH that cannot be
+// executed (a script whose interpreter is missing) gives way to the next.
+// When nothing starts, one line on standard error names every candidate tried
+// and why it did not start. No shell is involved. The program runs in a session of its
 // own with standard input from /dev/null, only descriptors 0, 1 and 2 inherited
 // and our environment, and it never becomes a zombie of ours.
 // showCmd has no Linux counterpart: the program's own window manager places it.
 // Returns WINEXEC_STARTED, 2 when there is nothing to start (empty command line,
 // unknown name, no counterpart installed), 3 when a folder of a given path does
 // not exist, 11 when the file is not a program the system can run, 5 when access
-// is denied, 0 when the system is out of resources.
+// is denied, 0 when the system is out of resources; of several candidates
+// found, the last one's.
 UINT WinExec(LPCSTR cmdLine, UINT showCmd);
 
 // Splits a command line into its tokens by the C runtime's rules: blanks and tabs

@@ -43,6 +43,15 @@ xdotool mouseup 1
 e2e_wait_until 1 at "$((x - 40)),$((y - 10))" || e2e_fail "after the drag the window is at $(position)"
 echo "ok - the release leaves the window at $(position)"
 
+# A whole drag in one batch (press, motion, release): the program meets the
+# press after the pointer has gone on and the button is up, and still moves
+# the window by the pointer's way from the press.
+e2e_window_place
+x=$X y=$Y
+xdotool mousemove $((x + E2E_TITLE_X)) $((y + E2E_TITLE_Y)) mousedown 1 mousemove_relative -- 30 -25 mouseup 1
+e2e_wait_until 1 at "$((x + 30)),$((y - 25))" || e2e_fail "after a one-batch drag the window is at $(position), from $x,$y"
+echo "ok - a drag in one batch moves the window with the pointer"
+
 # The press after the drag is an ordinary press again: the up picture steps a page.
 e2e_window_place
 before=$(e2e_title_sum)

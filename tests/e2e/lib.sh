@@ -218,11 +218,12 @@ e2e_close_boxes() {
 }
 
 # Copies the binary into a folder of its own (its settings file goes beside it)
-# and starts it; sets E2E_APP to its pid and WIN to its window once shown.
+# and starts it; sets E2E_APP to its pid and WIN to its window once shown. What
+# it writes on standard error goes there and into $E2E_TMP/app.err.
 e2e_start_app() {
   E2E_TMP=${E2E_TMP:-$(mktemp -d)}
   cp "$1" "$E2E_TMP/quillmere"
-  "$E2E_TMP/quillmere" &
+  "$E2E_TMP/quillmere" 2> >(tee "$E2E_TMP/app.err" >&2) &
   E2E_APP=$!
   WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
 }

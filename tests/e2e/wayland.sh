@@ -175,6 +175,9 @@ DISPLAY=$XW xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" ||
   e2e_fail "decorations not off: $(DISPLAY=$XW xprop -id "$WIN" _MOTIF_WM_HINTS)"
 find_on_screen || e2e_fail "XWayland: the window is not on the compositor's screen"
 echo "ok - XWayland: the window maps undecorated (at $fx, $fy in its frame), shown at $X, $Y"
+# An X client places its own window, WAYLAND_DISPLAY or not.
+! grep -q "compositor decides" "$E2E_TMP/app.err" ||
+  e2e_fail "XWayland: it says the compositor places it: $(cat "$E2E_TMP/app.err")"
 check_pages "XWayland"
 e2e_close_expect_zero "$X" "$Y"
 grep -q '^SlideSound=' "$E2E_TMP/quillmere.ini" 2>/dev/null ||

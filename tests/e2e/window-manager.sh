@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary under a window manager (openbox, which speaks EWMH) on Xvfb:
 # no decorations, kept above another program's window that is activated later,
-# and moved by the window manager when the title panel is dragged.
+# and moved by the window manager when the title panel is dragged, however
+# fast the press and the first motion come.
 set -uo pipefail
 BIN=$(readlink -f "${1:-build/default/quillmere}")
 . "$(dirname "$0")/lib.sh"
@@ -41,4 +42,20 @@ at_drag_end() { e2e_window_place && [ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ]; 
 e2e_wait_until 2 at_drag_end
 [ "$X,$Y" = "$((x0 + 100)),$((y0 + 50))" ] || e2e_fail "after the drag the window is at $X,$Y, from $x0,$y0"
 echo "ok - the window manager moves it with the title panel"
+
+# A fast drag: the first motion comes in one batch with the press, and the
+# next press lands where the last drag left the pointer, with no motion
+# between. Each time the window ends under the pointer.
+for i in 1 2; do
+  x0=$X y0=$Y
+  xdotool mousemove $((x0 + E2E_TITLE_X)) $((y0 + E2E_TITLE_Y)) mousedown 1 mousemove_relative -- -40 30
+  sleep 0.2
+  xdotool mousemove_relative -- -10 -10
+  sleep 0.2
+  xdotool mouseup 1
+  want="$((x0 - 50)),$((y0 + 20))"
+  at_fast_end() { e2e_window_place && [ "$X,$Y" = "$want" ]; }
+  e2e_wait_until 2 at_fast_end || e2e_fail "after fast drag $i the window is at $X,$Y, not $want"
+done
+echo "ok - a drag whose first motion comes with the press ends under the pointer"
 e2e_close_expect_zero "$X" "$Y"

@@ -17,6 +17,7 @@ e2e_start_app "$BIN"
 e2e_window_place
 [ "$W x $H at $X, $Y" = "430 x 568 at 745, 256" ] || e2e_fail "window is $W x $H at $X, $Y"
 echo "ok - window is 430 x 568 at 745, 256"
+! grep -q "compositor decides" "$E2E_TMP/app.err" || e2e_fail "on X11 it speaks of a compositor: $(cat "$E2E_TMP/app.err")"
 
 xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "not marked above: $(xprop -id "$WIN" _NET_WM_STATE)"
 xprop -id "$WIN" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" || e2e_fail "decorations not off: $(xprop -id "$WIN" _MOTIF_WM_HINTS)"

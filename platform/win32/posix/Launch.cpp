@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 
 #include "platform/win32/CodePage.h"
 
@@ -119,6 +122,13 @@ UINT ResultOf(int error, const std::string& path)
     }
 }
 
+// What a start came to: WinExec's result, and the system's error number
+// when it failed.
+struct Outcome {
+    UINT Result = kOutOfResources;
+    int Error = 0;
+};
+
 // Starts path with argv and does not wait for it.
 //
 // No zombies: the program is not started by us but by a short-lived helper
@@ -140,7 +150,7 @@ UINT ResultOf(int error, const std::string& path)
 // the copies; the program itself starts with an empty mask and default
 // dispositions, in a session of its own, with /dev/null as standard input and
 // only descriptors 0, 1 and 2 inherited.
-UINT Spawn(const std::string& path, const std::vector<std::string>& args)
+Outcome Spawn(const std::string& path, const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -151,7 +161,7 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
-        return kOutOfResources;
+        return {kOutOfResources, errno};
     // Started with a standard descriptor closed, the pipe may have taken it;
     // the started program would then find 0, 1 or 2 free and open a file there.
     for (int& end : report) {
@@ -159,9 +169,10 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
             continue;
         const int moved = fcntl(end, F_DUPFD_CLOEXEC, 3);
         if (moved < 0) {
+            const int error = errno;
             close(report[0]);
             close(report[1]);
-            return kOutOfResources;
+            return {kOutOfResources, error};
         }
         close(end);
         end = moved;
@@ -171,6 +182,7 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &saved);
     const pid_t helper = _Fork();
+    const int forkError = errno;
     if (helper == 0) {
         const pid_t program = _Fork();
         if (program == 0) {
@@ -203,7 +215,7 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
     close(report[1]);
     if (helper < 0) {
         close(report[0]);
-        return kOutOfResources;
+        return {kOutOfResources, forkError};
     }
 
     int status = 0;
@@ -219,11 +231,42 @@ UINT Spawn(const std::string& path, const std::vector<std::string>& args)
     // outcome is unknown, so we do not claim success. A helper that could not
     // fork the program exits with 1.
     if (reaped != helper || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return kOutOfResources;
+        return {kOutOfResources, reaped != helper ? ECHILD : EAGAIN};
     if (got == static_cast<ssize_t>(sizeof error))
-        return ResultOf(error, path);
-    return got == 0 ? WINEXEC_STARTED : kOutOfResources;
+        return {ResultOf(error, path), error};
+    return got == 0 ? Outcome{WINEXEC_STARTED, 0} : Outcome{kOutOfResources, EIO};
 }
+
+// The candidates a command line was tried with, for the line that says so
+// when none started.
+class Attempts {
+public:
+    // A candidate that was started or failed to; true when it started.
+    bool Started(const std::string& path, const Outcome& outcome)
+    {
+        if (outcome.Result == WINEXEC_STARTED)
+            return true;
+        m_Result = outcome.Result;
+        Note(path + " (" + std::strerror(outcome.Error) + ")");
+        return false;
+    }
+    // A candidate that was not started, and why.
+    void Skipped(const std::string& name, const char* why) { Note(name + " (" + why + ")"); }
+
+    // Says on standard error what was tried for cmdLine; returns the result
+    // of the last candidate that was found, else "file not found".
+    UINT Fail(const std::string& cmdLine) const
+    {
+        std::fprintf(stderr, "quillmere: cannot start \"%s\": tried %s\n", cmdLine.c_str(), m_Tried.c_str());
+        return m_Result;
+    }
+
+private:
+    void Note(const std::string& what) { m_Tried += (m_Tried.empty() ? "" : ", ") + what; }
+
+    std::string m_Tried;
+    UINT m_Result = kFileNotFound;
+};
 
 } // namespace
 
@@ -232,33 +275,44 @@ UINT WinExec(LPCSTR cmdLine, UINT)
     std::vector<std::string> args = SplitCommandLine(cmdLine ? cmdLine : "");
     if (args.empty() || args[0].empty())
         return kFileNotFound;
-    if (args[0].find('/') != std::string::npos)
-        return Spawn(args[0], args);
-    if (std::string path = FindOnPath(args[0]); !path.empty())
-        return Spawn(path, args);
+    Attempts attempts;
+    if (args[0].find('/') != std::string::npos) {
+        if (attempts.Started(args[0], Spawn(args[0], args)))
+            return WINEXEC_STARTED;
+        return attempts.Fail(cmdLine);
+    }
+    if (std::string path = FindOnPath(args[0]); path.empty())
+        attempts.Skipped(args[0], "not on PATH");
+    else if (attempts.Started(path, Spawn(path, args)))
+        return WINEXEC_STARTED;
 
+    // The counterparts in order of preference, until one starts: one found
+    // on PATH may still fail to (a script whose interpreter is missing).
     const Accessory* accessory = FindAccessory(args[0]);
-    if (!accessory)
-        return kFileNotFound;
-    for (const Counterpart& c : accessory->Counterparts) {
+    for (const Counterpart& c : accessory ? accessory->Counterparts : std::span<const Counterpart>{}) {
         if (!c.Program)
             break;
         std::string path = FindOnPath(c.Program);
-        if (path.empty())
+        if (path.empty()) {
+            attempts.Skipped(c.Program, "not on PATH");
             continue;
+        }
         std::vector<std::string> argv{c.Program};
         if (c.Argument == kHomeFolder) {
             if (args.size() == 1) {
                 std::string home = HomeFolder();
-                if (home.empty())
+                if (home.empty()) {
+                    attempts.Skipped(c.Program, "no home folder to open");
                     continue;
+                }
                 argv.push_back(home);
             }
         } else if (c.Argument) {
             argv.push_back(c.Argument);
         }
         argv.insert(argv.end(), args.begin() + 1, args.end());
-        return Spawn(path, argv);
+        if (attempts.Started(path, Spawn(path, argv)))
+            return WINEXEC_STARTED;
     }
-    return kFileNotFound;
+    return attempts.Fail(cmdLine);
 }
