@@ -54,7 +54,8 @@ echo "ok - the settings file is written beside the real executable"
 # A prefix outside the installing user's home is refused, and nothing is written.
 outside="$E2E_TMP/outside"
 HOME="$home" cmake --install "$BUILD" --prefix "$outside" >"$E2E_TMP/refused.log" 2>&1 && e2e_fail "installed outside the home"
-grep -q "settings file" "$E2E_TMP/refused.log" || e2e_fail "refusal does not say why: $(cat "$E2E_TMP/refused.log")"
+grep -q "carries its own uninstall" "$E2E_TMP/refused.log" && grep -q "package-deb.sh" "$E2E_TMP/refused.log" ||
+  e2e_fail "refusal does not say why and what to do instead: $(cat "$E2E_TMP/refused.log")"
 [ ! -e "$outside" ] || e2e_fail "the refused install wrote $(find "$outside")"
 echo "ok - a prefix outside the home is refused: $(grep -o 'Refusing[^:]*' "$E2E_TMP/refused.log")"
 
