@@ -175,11 +175,14 @@ void SaveWindowPlacement(TForm& Form, bool WithSize)
     if (!OpenSettingsFileForWriting(ini))
         RaiseWriteError();
     const std::string section = PlacementSection(Form);
-    // One placement is one write of the file, in the order of the keys; a file
-    // that cannot be written raises before the form is touched.
-    ini->WriteValues(section, {});
     const bool visible = Form.Visible();
     const bool maximised = Form.WindowState() == TWindowState::wsMaximized;
+    // One placement is one write of the file, in the order of the keys. The
+    // values as the form holds them now are written first, so a file that
+    // cannot take them raises before the form is touched, and one that holds
+    // them already is left alone and raises nothing; the write after the state
+    // change below then changes no byte unless showing moved the form.
+    ini->WriteValues(section, PlacementValues(visible, maximised, Form.NormalBounds(), WithSize));
     // The bounds stored are those of the normal window, read once the state
     // change has been carried out.
     if (Form.WindowState() != TWindowState::wsNormal)

@@ -342,3 +342,23 @@ TEST_F(Placement, SavingToAReadOnlyFileRaisesBeforeTouchingTheForm)
     EXPECT_EQ(m_Form->WindowState(), TWindowState::wsMaximized) << "the rest of the routine does not run";
     EXPECT_EQ(ReadFile(m_File), "[WindowPos\\TetrisWindow]\nTop=1\n");
 }
+
+TEST_F(Placement, SavingWhatAReadOnlyFileHoldsAlreadyRaisesNothing)
+{
+    // Saved once, then the file made read-only: the same placement saved
+    // again, normal or maximised, changes no byte and so raises nothing.
+    m_Form->Show();
+    for (TWindowState state : {TWindowState::wsNormal, TWindowState::wsMaximized}) {
+        initest::MakeWritable(m_File);
+        m_Form->SetWindowState(TWindowState::wsNormal);
+        m_Form->SetBounds(40, 30, 300, 200);
+        m_Form->SetWindowState(state);
+        SaveWindowPlacement(*m_Form, true);
+        const std::string saved = ReadFile(m_File);
+        ASSERT_TRUE(initest::MakeReadOnly(m_File));
+        m_Form->SetWindowState(state);
+        EXPECT_NO_THROW(SaveWindowPlacement(*m_Form, true)) << "state " << static_cast<int>(state);
+        EXPECT_EQ(ReadFile(m_File), saved);
+    }
+    initest::MakeWritable(m_File);
+}

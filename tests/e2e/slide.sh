@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The slide puzzle in the real binary under Xvfb: the docked 3 x 3 board on the
 # Slide page, a move beside the gap, the Options menu after the window was
-# dragged, the size and sound switch stored and restored, and closing from a
-# read-only folder.
+# dragged, the size and sound switch stored and restored, and a read-only
+# folder: nothing changed, nothing written and no box; a change refused once.
 set -uo pipefail
 BIN=$(readlink -f "${1:-build/default/quillmere}")
 . "$(dirname "$0")/lib.sh"
@@ -97,16 +97,30 @@ e2e_close_expect_zero "$X" "$Y"
 grep -q '^SlideSound=0' "$INI" || e2e_fail "SlideSound not kept off: $(cat "$INI")"
 echo "ok - the next start restores the 4 x 4 board and the sound switch"
 
-# From a read-only folder: the first board's write of the size is refused (a
-# message box), and so is the close's write of the sound switch (one box),
-# after which the program ends.
+# From a read-only folder holding a read-only file: a start and a close that
+# change nothing show no box and leave the file as it was (same inode, same
+# bytes); a new size is refused with one message box, and the program goes on
+# and closes.
 chmod 0444 "$INI"
 chmod 0555 "$E2E_TMP"
 E2E_TMP_KEEP=$E2E_TMP
-"$E2E_TMP/quillmere" &
-E2E_APP=$!
-WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
-e2e_window_place
+file_facts() { echo "$(stat -c %i "$INI") $(md5sum <"$INI")"; }
+before=$(file_facts)
+start_read_only() {
+  "$E2E_TMP_KEEP/quillmere" &
+  E2E_APP=$!
+  WIN=$(e2e_wait_window "About:  Quillmere") || e2e_fail "no window appeared"
+  e2e_window_place
+  e2e_go_to_page 5
+  e2e_wait_until 3 e2e_slide_dealt 4 || e2e_fail "from the read-only folder: no 4 x 4 board"
+}
+no_box() { ! xdotool search --name '^Error' >/dev/null 2>&1; }
+start_read_only
+no_box || e2e_fail "a message box at the start, which changed nothing"
+e2e_close_expect_zero "$X" "$Y"
+[ "$(file_facts)" = "$before" ] || e2e_fail "the file changed: $before, now $(file_facts)"
+echo "ok - on a read-only folder a start and a close that change nothing show no box and keep the file"
+
 # Presses OK in the message box and checks that it was the only one.
 ok_box() {
   local box bx by bw bh
@@ -114,13 +128,15 @@ ok_box() {
   [ "$(xdotool search --name '^Error' | wc -l)" -eq 1 ] || e2e_fail "more than one message box for $1"
   read -r bx by bw bh <<<"$(e2e_geometry "$box")"
   xdotool mousemove $((bx + bw / 2)) $((by + bh - 34)) click 1
-  no_box() { ! xdotool search --name '^Error' >/dev/null 2>&1; }
   e2e_wait_until 2 no_box || e2e_fail "the message box for $1 stayed"
 }
-ok_box "the first board"
-e2e_press close
-ok_box "the close"
-e2e_wait_exit 5 || e2e_fail "still running after the message box"
+start_read_only
+shown=$(e2e_viewable_windows)
+xdotool mousemove $((X + 216)) $((Y + 122)) click 1
+e2e_wait_until 2 eval '[ "$(e2e_viewable_windows)" -gt "$shown" ]' || e2e_fail "the Options menu did not open"
+xdotool key 5
+ok_box "the new size"
+e2e_close_expect_zero "$X" "$Y"
 chmod 0755 "$E2E_TMP_KEEP"
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
-echo "ok - on a read-only folder the close shows its message once and the program ends"
+[ "$(file_facts)" = "$before" ] || e2e_fail "the refused write changed the file"
+echo "ok - on a read-only folder a new size shows its message once and the program goes on"
