@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "IniTestSupport.h"
+#include "tests/IniTestSupport.h"
 
 namespace {
 
