@@ -8,7 +8,9 @@
 set(headers windows winbase winreg winuser wingdi winternl mmsystem shlobj shellapi objbase ole2 commctrl
             wincodec winver windef winnt)
 list(JOIN headers "|" alternatives)
-set(folders app settings bitset sysinfo slide tetris platform tests tools bench fuzz)
+# Every source folder of the one list (its kinds are the build's concern).
+file(STRINGS ${SOURCE_DIR}/cmake/source-folders.txt folders REGEX "^[a-z]+[ \t]")
+list(TRANSFORM folders REPLACE "^[a-z]+[ \t]+([^ \t#]+).*$" "\\1")
 set(offending)
 foreach(folder ${folders})
   file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.c)
