@@ -14,7 +14,7 @@
 #include "bench/SamplerTicks.h"
 #include "bench/SyntheticStat.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
 

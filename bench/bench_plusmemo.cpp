@@ -8,7 +8,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "platform/vcl/PlusMemo.h"
 
 namespace {

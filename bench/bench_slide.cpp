@@ -7,7 +7,7 @@
 
 #include "app/AboutUnit.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "settings/Ini_U.h"
 #include "slide/Slide1.h"
 #include "sysinfo/CpuUsage_U.h"

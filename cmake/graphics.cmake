@@ -3,7 +3,7 @@
 # repaint, the byte editor's picture, lines of text).
 if(QUILLMERE_FUZZ)
   add_library(qpictures STATIC ${CMAKE_SOURCE_DIR}/platform/vcl/PictureDecoders.cpp
-    ${CMAKE_SOURCE_DIR}/platform/vcl/JpegDecoder.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/vcl/linux/JpegDecoder.cpp)
   target_include_directories(qpictures PUBLIC ${CMAKE_BINARY_DIR}/layers/vcl)
   target_link_libraries(qpictures PUBLIC JPEG::JPEG)
 endif()

@@ -22,7 +22,13 @@ quillmere_layer_probe(win32_own_header qwin32 platform/win32/User.h builds)
 # The Windows layer stands below the class library.
 quillmere_layer_probe(win32_includes_vcl qwin32 platform/vcl/Forms.h fails)
 # The class library reaches SDL only through its backend interface.
-quillmere_layer_probe(vcl_includes_sdl qvcl platform/sdl/SdlWindow.h fails)
+quillmere_layer_probe(vcl_includes_sdl qvcl platform/display/sdl/SdlWindow.h fails)
+# ... and the Windows backend too.
+if(DISPLAY_BACKEND STREQUAL windows)
+  quillmere_layer_probe(vcl_includes_windows qvcl platform/display/windows/WinBackend.h fails)
+endif()
+# The headless backend is the tests' and benchmarks', not the class library's.
+quillmere_layer_probe(vcl_includes_headless qvcl platform/display/headless/HeadlessBackend.h fails)
 # The program's units never include SDL.
 quillmere_layer_probe(unit_includes_sdl qunits SDL.h fails)
 
@@ -32,8 +38,15 @@ quillmere_layer_probe(unit_includes_sdl qunits SDL.h fails)
 # Set unit, which draws on the window's picture and the window calls.
 add_executable(includecycles ${CMAKE_SOURCE_DIR}/tools/includecycles.cpp)
 set_target_properties(includecycles PROPERTIES CXX_STANDARD 17)
-set(QUILLMERE_INCLUDE_CYCLES includecycles --root ${CMAKE_SOURCE_DIR} --allow platform/vcl:Controls,Forms
-  --allow app:AboutUnit,bitset/BitSet_U)
+# It reads the folders of cmake/source-folders.txt; a build folder inside the
+# source tree holds generated sources that are no units.
+set(QUILLMERE_INCLUDE_CYCLES includecycles --root ${CMAKE_SOURCE_DIR} --folders cmake/source-folders.txt
+  --allow platform/vcl:Controls,Forms --allow app:AboutUnit,bitset/BitSet_U)
+file(RELATIVE_PATH quillmere_binary_inside ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+if(NOT quillmere_binary_inside MATCHES "^\\.\\.")
+  string(REGEX REPLACE "/.*" "" quillmere_binary_inside "${quillmere_binary_inside}")
+  list(APPEND QUILLMERE_INCLUDE_CYCLES --outside ${quillmere_binary_inside})
+endif()
 add_test(NAME Layers.IncludeCycles COMMAND ${QUILLMERE_INCLUDE_CYCLES})
 add_custom_target(include-cycles COMMAND ${QUILLMERE_INCLUDE_CYCLES} USES_TERMINAL)
 

@@ -7,7 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

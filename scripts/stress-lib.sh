@@ -1,15 +1,15 @@
 # Helpers of the monkey, soak and memcheck runs; source after tests/e2e/lib.sh.
 
 # Stub programs for every name the welcome page may start (the accessories'
-# Windows names and their Linux counterparts, as platform/win32/posix/Launch.cpp lists
+# Windows names and their Linux counterparts, as platform/win32/linux/Launch.cpp lists
 # them) in folder $1; each appends its name and arguments to file $2.
 e2e_stub_accessories() {
   local folder=$1 log=$2 name
   mkdir -p "$folder"
   : >"$log"
   local names
-  names=$(grep -o '{"[A-Za-z0-9._-]*"' platform/win32/posix/Launch.cpp | tr -d '{"' | sort -u)
-  [ -n "$names" ] || e2e_fail "no accessory names found in platform/win32/posix/Launch.cpp"
+  names=$(grep -o '{"[A-Za-z0-9._-]*"' platform/win32/linux/Launch.cpp | tr -d '{"' | sort -u)
+  [ -n "$names" ] || e2e_fail "no accessory names found in platform/win32/linux/Launch.cpp"
   for name in $names; do
     printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$name" "$log" >"$folder/$name"
     chmod +x "$folder/$name"

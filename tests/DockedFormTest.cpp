@@ -12,7 +12,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "platform/vcl/Menus.h"
 #include "tests/NativeEvents.h"
 

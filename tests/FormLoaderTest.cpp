@@ -11,7 +11,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "tests/ScopeExit.h"
 
 namespace {

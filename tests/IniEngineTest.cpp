@@ -1,6 +1,6 @@
 // The profile calls over real files: what a read finds, what a write leaves in
 // the file byte for byte, and how a write that cannot be made leaves the old file.
-// Both platforms run these; IniEnginePosixTest.cpp has those that need Linux.
+// Both platforms run these; linux/IniEnginePosixTest.cpp has those that need Linux.
 #include <algorithm>
 #include <filesystem>
 #include <string>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "settings/Ini_U.h"
 #include "tests/IniFileSupport.h"
 #include "tetris/Tetris1.h"

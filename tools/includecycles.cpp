@@ -5,10 +5,15 @@
 // is printed with one closed walk through all its units, and any circle that
 // --allow does not name makes the exit status 1.
 //
-//   includecycles [--root DIR] [--allow FOLDER:UNIT,UNIT...]... [FOLDER...]
+//   includecycles [--root DIR] [--allow FOLDER:UNIT,UNIT...]... [--folders LIST]
+//                 [--outside FOLDER]... [FOLDER...]
 //
 // The folders are read relative to the root (default: the current folder),
-// each one level deep; without any, the project's source folders. An include
+// each one level deep. LIST (a path from the root; without any folder named,
+// cmake/source-folders.txt) names folders one a line as "KIND FOLDER", '#'
+// starting a comment; each is read with every folder inside it, and a folder
+// at the top of the root that holds sources but is neither in LIST nor named
+// by --outside (a build folder) nor hidden makes the exit status 2. An include
 // resolves as the compiler resolves it: beside the including file first, then
 // from the root ("platform/vcl/Forms.h"). Includes of files outside the
 // folders read (system and generated headers) are no edges.
@@ -25,8 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const DefaultFolders[] = {"app", "settings", "slide", "tetris", "bitset", "sysinfo", "platform/*",
-                                      "tools", "bench", "tests", "fuzz"};
+const char* const DefaultList = "cmake/source-folders.txt";
 
 bool IsHeader(const std::string& ext) { return ext == ".h" || ext == ".hpp"; }
 bool IsSource(const std::string& ext) { return ext == ".cpp" || ext == ".cc" || ext == ".c"; }
@@ -69,6 +73,65 @@ std::vector<std::string> ExpandFolders(const fs::path& root, const std::vector<s
         }
     }
     return out;
+}
+
+bool HoldsSources(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file() && (IsHeader(ext) || IsSource(ext)))
+            return true;
+    }
+    return false;
+}
+
+// The folders of the list file, each with every folder inside it; fails with
+// a message on a top folder of the root that holds sources and is not listed.
+bool ReadList(const fs::path& root, const std::string& list, const std::set<std::string>& outside,
+              std::vector<std::string>& out)
+{
+    std::ifstream in(root / list);
+    if (!in) {
+        std::fprintf(stderr, "includecycles: cannot read %s\n", list.c_str());
+        return false;
+    }
+    std::set<std::string> tops;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        const size_t kind = line.find_first_not_of(" \t\r");
+        if (kind == std::string::npos)
+            continue;
+        const size_t gap = line.find_first_of(" \t", kind);
+        const size_t at = gap == std::string::npos ? gap : line.find_first_not_of(" \t\r", gap);
+        if (at == std::string::npos) {
+            std::fprintf(stderr, "includecycles: %s: no folder on the line \"%s\"\n", list.c_str(), line.c_str());
+            return false;
+        }
+        const std::string folder =
+            fs::path(line.substr(at, line.find_first_of(" \t\r", at) - at)).lexically_normal().generic_string();
+        tops.insert(folder.substr(0, folder.find('/')));
+        out.push_back(folder);
+        std::vector<std::string> inside;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory())
+                inside.push_back(Relative(root, it->path()));
+        std::sort(inside.begin(), inside.end());
+        out.insert(out.end(), inside.begin(), inside.end());
+    }
+    std::vector<std::string> unlisted;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory() && name[0] != '.' && !tops.count(name) && !outside.count(name) && HoldsSources(e.path()))
+            unlisted.push_back(name);
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    for (const std::string& name : unlisted)
+        std::fprintf(stderr, "includecycles: %s holds sources but %s does not list it\n", name.c_str(), list.c_str());
+    return unlisted.empty();
 }
 
 void CollectUnits(Project& project, const std::vector<std::string>& folders)
@@ -290,7 +353,8 @@ bool ParseAllowed(const std::string& text, std::set<std::string>& out)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: includecycles [--root DIR] [--allow FOLDER:UNIT,UNIT...]... [FOLDER...]\n");
+    std::fprintf(stderr, "usage: includecycles [--root DIR] [--allow FOLDER:UNIT,UNIT...]... [--folders LIST]\n"
+                         "                    [--outside FOLDER]... [FOLDER...]\n");
     return 2;
 }
 
@@ -302,6 +366,8 @@ int main(int argc, char** argv)
     project.Root = ".";
     std::vector<std::set<std::string>> allowed;
     std::vector<std::string> named;
+    std::string list;
+    std::set<std::string> outside;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--root" && i + 1 < argc) {
@@ -311,6 +377,10 @@ int main(int argc, char** argv)
             if (!ParseAllowed(argv[++i], set))
                 return Usage();
             allowed.push_back(set);
+        } else if (arg == "--folders" && i + 1 < argc) {
+            list = argv[++i];
+        } else if (arg == "--outside" && i + 1 < argc) {
+            outside.insert(argv[++i]);
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
@@ -322,9 +392,15 @@ int main(int argc, char** argv)
         return 2;
     }
     project.Root = fs::canonical(project.Root);
-    if (named.empty())
-        named.assign(std::begin(DefaultFolders), std::end(DefaultFolders));
-    const std::vector<std::string> folders = ExpandFolders(project.Root, named);
+    if (named.empty() && list.empty())
+        list = DefaultList;
+    std::vector<std::string> folders = ExpandFolders(project.Root, named);
+    if (!list.empty() && !ReadList(project.Root, list, outside, folders))
+        return 2;
+    std::set<std::string> seen;
+    folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                 [&](const std::string& f) { return !seen.insert(f).second; }),
+                  folders.end());
     for (const std::string& folder : folders)
         if (!fs::is_directory(project.Root / folder)) {
             std::fprintf(stderr, "includecycles: no folder %s\n", folder.c_str());

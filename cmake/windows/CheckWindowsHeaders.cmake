@@ -3,19 +3,21 @@
 # layer's own and break the units and the class library. The bridge
 # (platform/win32/windows/SystemBridge.cpp), the imaging bridge beside it
 # (ImagingBridge.cpp: WIC is COM, whose headers and apartment stay out of the
-# system bridge's plain calls) and the Windows backend (platform/windows/) may.
+# system bridge's plain calls) and the Windows backend (platform/display/windows/) may.
 #   cmake -DSOURCE_DIR=<source tree> -P CheckWindowsHeaders.cmake
 set(headers windows winbase winreg winuser wingdi winternl mmsystem shlobj shellapi objbase ole2 commctrl
             wincodec winver windef winnt)
 list(JOIN headers "|" alternatives)
-set(folders app settings bitset sysinfo slide tetris platform tests tools bench fuzz)
+# Every source folder of the one list (its kinds are the build's concern).
+file(STRINGS ${SOURCE_DIR}/cmake/source-folders.txt folders REGEX "^[a-z]+[ \t]")
+list(TRANSFORM folders REPLACE "^[a-z]+[ \t]+([^ \t#]+).*$" "\\1")
 set(offending)
 foreach(folder ${folders})
   file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.c)
   foreach(file ${files})
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
     if(relative STREQUAL "platform/win32/windows/SystemBridge.cpp"
-       OR relative STREQUAL "platform/win32/windows/ImagingBridge.cpp" OR relative MATCHES "^platform/windows/")
+       OR relative STREQUAL "platform/win32/windows/ImagingBridge.cpp" OR relative MATCHES "^platform/display/windows/")
       continue()
     endif()
     file(READ ${file} text)

@@ -5,7 +5,7 @@
 // for them a bounded time, so concurrent writers of different parts of the
 // text never lose each other's changes. Knows nothing of what the text says.
 //
-// On Linux (posix/DurableFile.cpp): advisory flocks on the file and its folder,
+// On Linux (linux/DurableFile.cpp): advisory flocks on the file and its folder,
 // a temporary file in the same folder, fsync, rename and an fsync of the folder.
 // On Windows (windows/DurableFile.cpp): a LockFileEx byte of a lock file beside
 // the file, deleted as its last handle closes, polled for the same bounded

@@ -94,7 +94,7 @@ std::size_t VersionBlockLength(const BYTE* data, std::size_t size);
 std::vector<BYTE> MakeVersionInfo(const BYTE* raw, std::size_t size);
 
 // The file's version information as MakeVersionInfo lays it out, read the
-// platform's way (posix/ and windows/ Version.cpp); empty when it has none.
+// platform's way (linux/ and windows/ Version.cpp); empty when it has none.
 std::vector<BYTE> FileVersionInfo(LPCSTR fileName);
 
 // VerQueryValueA's lookup over a block that MakeVersionInfo made, by our own walk

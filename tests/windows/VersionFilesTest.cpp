@@ -1,6 +1,6 @@
 // The version calls on Windows: the system reads the VERSIONINFO resource of a
 // file, and its lookup agrees with our own walk of a block. The twin of the ELF
-// file tests of VersionTest.cpp.
+// file tests of tests/linux/VersionTest.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/windows/WinInput.h"
+#include "platform/display/windows/WinInput.h"
 
 using namespace WinInput;
 using K = TNativeEvent::Kind;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/windows/WinTurnTimer.h"
+#include "platform/display/windows/WinTurnTimer.h"
 
 namespace {
 

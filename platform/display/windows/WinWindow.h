@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/vcl/Backend.h"
-#include "platform/windows/WinInput.h"
-#include "platform/windows/WinSystem.h"
+#include "platform/display/windows/WinInput.h"
+#include "platform/display/windows/WinSystem.h"
 
 // Where a window's events go: the backend's queue.
 class WinEventSink {

@@ -1,4 +1,4 @@
-#include "platform/windows/WinWindow.h"
+#include "platform/display/windows/WinWindow.h"
 
 #include <algorithm>
 #include <cstring>

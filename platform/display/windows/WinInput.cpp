@@ -1,4 +1,4 @@
-#include "platform/windows/WinInput.h"
+#include "platform/display/windows/WinInput.h"
 
 #include <algorithm>
 

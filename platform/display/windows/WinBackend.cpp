@@ -1,4 +1,4 @@
-#include "platform/windows/WinBackend.h"
+#include "platform/display/windows/WinBackend.h"
 
 #include <algorithm>
 #include <deque>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/vcl/ScreenFit.h"
-#include "platform/windows/WinMessageBox.h"
-#include "platform/windows/WinTurnTimer.h"
-#include "platform/windows/WinWindow.h"
+#include "platform/display/windows/WinMessageBox.h"
+#include "platform/display/windows/WinTurnTimer.h"
+#include "platform/display/windows/WinWindow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IniTestSupport.h"
+#include "tests/IniTestSupport.h"
 #include "platform/vcl/Registry.h"
 #include "platform/win32/MachineFacts.h"
 #include "platform/win32/Registry.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/windows/WinSystem.h"
+#include "platform/display/windows/WinSystem.h"
 
 class WinTurnTimer {
 public:

@@ -1,4 +1,4 @@
-#include "platform/windows/WinSystem.h"
+#include "platform/display/windows/WinSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "IniTestSupport.h"
+#include "tests/IniTestSupport.h"
 
 namespace {
 
@@ -113,6 +113,19 @@ const TreeCase TreeCases[] = {
       {"platform/q/Y.cpp", "#include \"platform/p/X.h\"\n"},
       {"platform/q/deep/Z.h", "#include \"platform/p/X.h\"\n"}},
      "'platform/*'", 1, "platform/p/X -> platform/q/Y -> platform/p/X\n1 include circle among 2 units\n"},
+    {"a listed folder is read with the folders inside it, at any depth",
+     {{"list.txt", "# kinds and folders\nunit a\n\nplatform p  # a layer\n"},
+      {"a/A.h", ""},
+      {"p/q/deep/Z.h", "#include \"p/q/Y.h\"\n"},
+      {"p/q/Y.h", "#include \"p/q/deep/Z.h\"\n"}},
+     "--folders list.txt", 1, "p/q/Y -> p/q/deep/Z -> p/q/Y\n1 include circle among 3 units\n"},
+    {"a folder that holds sources but is not listed fails; one outside the check does not",
+     {{"list.txt", "unit a\n"},
+      {"a/A.h", ""},
+      {"new/deep/N.cpp", ""},
+      {"build/gen/G.cpp", ""},
+      {"data/readme.txt", ""}},
+     "--folders list.txt --outside build", 2, "includecycles: new holds sources but list.txt does not list it\n"},
 };
 
 TEST(IncludeCycles, TreesOfUnits)

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "IniTestSupport.h"
+#include "tests/IniTestSupport.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Version.h"
 #include "tests/VersionBlockSupport.h"
 #include "sysinfo/AboutUtil_U.h"
-#include "AboutTestSupport.h"
+#include "tests/AboutTestSupport.h"
 
 namespace {
 

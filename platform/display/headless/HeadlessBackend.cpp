@@ -1,4 +1,4 @@
-#include "platform/vcl/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessBackend.h"
 
 #include <algorithm>
 

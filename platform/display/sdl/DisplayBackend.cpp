@@ -1,9 +1,9 @@
 // The program's display on Linux: SDL.
-#include "platform/sdl/SdlBackend.h"
+#include "platform/display/sdl/SdlBackend.h"
 
 #include <cstdlib>
 
-#include "platform/sdl/SessionEnd.h"
+#include "platform/display/sdl/SessionEnd.h"
 
 std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error) { return CreateSdlBackend(error); }
 

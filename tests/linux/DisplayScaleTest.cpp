@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/DisplayScale.h"
+#include "platform/display/sdl/DisplayScale.h"
 
 namespace {
 
