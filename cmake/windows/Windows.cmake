@@ -193,7 +193,8 @@ set(WINDOWS_TEST_SOURCES
   tests/TetrisModelTest.cpp
   tests/TetrisWindowTest.cpp
   tests/ToolkitTest.cpp
-  tests/VersionBlockTest.cpp)
+  tests/VersionBlockTest.cpp
+  tests/VersionFileCallsTest.cpp)
 file(GLOB WINDOWS_TWIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 list(TRANSFORM WINDOWS_TEST_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 add_executable(quillmere_tests ${WINDOWS_TEST_SOURCES} ${WINDOWS_TWIN_SOURCES})
