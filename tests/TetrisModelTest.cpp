@@ -10,14 +10,10 @@
 
 namespace {
 
-// What the rules asked of the screen.
-struct RecordingScreen : TTetrisModel::TScreen {
+// What the rules asked of the window, counted.
+struct RecordingScreen {
     int Draws = 0, Restarts = 0, GameOvers = 0;
     unsigned Interval = 0; // the last fall interval set
-    void DrawChanges() override { ++Draws; }
-    void RestartFall() override { ++Restarts; }
-    void SetFallInterval(unsigned ms) override { Interval = ms; }
-    void GameOver() override { ++GameOvers; }
 };
 
 // The rules alone, on empty grids.
@@ -27,6 +23,10 @@ protected:
     {
         std::memset(Glass, 0, sizeof Glass);
         std::memset(CurFigure, 0, sizeof CurFigure);
+        Model.OnDrawChanges = [this] { ++Screen.Draws; };
+        Model.OnRestartFall = [this] { ++Screen.Restarts; };
+        Model.OnFallInterval = [this](unsigned ms) { Screen.Interval = ms; };
+        Model.OnGameOver = [this] { ++Screen.GameOvers; };
     }
     // Brings a figure of this kind into play with a spawn step, as a tick does.
     void Spawn(int kind, int color = 2)
@@ -38,7 +38,7 @@ protected:
     }
 
     RecordingScreen Screen;
-    TTetrisModel Model{Screen};
+    TTetrisModel Model;
     TTetrisModel* Game = &Model;
 };
 

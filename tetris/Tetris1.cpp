@@ -52,7 +52,7 @@ void DrawCell(TCanvas& canvas, int L, int T, int S, bool occupied, TColor color)
 
 // --- Creation and close ------------------------------------------------------------
 
-TTetrisWindow::TTetrisWindow(TComponent* owner) : TForm(owner), FModel(*this)
+TTetrisWindow::TTetrisWindow(TComponent* owner) : TForm(owner)
 {
     LoadForm("TetrisWindow", {
         {"FormCreate", Bind(this, &TTetrisWindow::FormCreate)},
@@ -86,6 +86,10 @@ TTetrisWindow::TTetrisWindow(TComponent* owner) : TForm(owner), FModel(*this)
     Field(Label3, "Label3");
     Field(Label4, "Label4");
     Field(Timer1, "Timer1");
+    FModel.OnDrawChanges = [this] { IncrementalRepaint(); };
+    FModel.OnRestartFall = [this] { RestartFall(); };
+    FModel.OnFallInterval = [this](unsigned ms) { Timer1->SetInterval(ms); };
+    FModel.OnGameOver = [this] { GameOver(); };
 }
 
 TTetrisWindow::~TTetrisWindow()
@@ -279,16 +283,12 @@ void TTetrisWindow::IncrementalRepaint()
 
 // --- What the rules ask of the window ----------------------------------------------------
 
-void TTetrisWindow::DrawChanges() { IncrementalRepaint(); }
-
 void TTetrisWindow::RestartFall()
 {
     // Enabling starts a fresh interval.
     Timer1->SetEnabled(false);
     Timer1->SetEnabled(true);
 }
-
-void TTetrisWindow::SetFallInterval(unsigned ms) { Timer1->SetInterval(ms); }
 
 void TTetrisWindow::GameOver()
 {

@@ -19,7 +19,7 @@ extern TGlassGrid PaintedGlass;
 // Colour of each cell value; 0 is an empty glass cell.
 extern const TColor CellColors[8];
 
-class TTetrisWindow : public TForm, private TTetrisModel::TScreen {
+class TTetrisWindow : public TForm {
 public:
     explicit TTetrisWindow(TComponent* owner);
     ~TTetrisWindow() override;
@@ -104,12 +104,9 @@ private:
     // from PaintedGlass, and the preview.
     void IncrementalRepaint();
     void SetMoveButtons(bool enabled);
-
-    // What the rules ask of the window: drawing, the fall timer, the game-over box.
-    void DrawChanges() override;
-    void RestartFall() override;
-    void SetFallInterval(unsigned ms) override;
-    void GameOver() override;
+    // What the rules ask of the window: a fresh fall interval, the game-over box.
+    void RestartFall();
+    void GameOver();
 };
 
 extern TTetrisWindow* TetrisWindow;

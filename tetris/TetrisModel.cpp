@@ -79,7 +79,8 @@ void TTetrisModel::NewFigure()
     ColorFigure();
     FNextKind = static_cast<std::uint8_t>(Random(FigureKinds));
     FNextColor = static_cast<std::uint8_t>(Random(7) + 1);
-    FScreen.RestartFall();
+    if (OnRestartFall)
+        OnRestartFall();
 }
 
 void TTetrisModel::EraseFigure()
@@ -131,7 +132,7 @@ bool TTetrisModel::PlaceFigure(TPlaceMode Mode)
         for (int c = 1; c <= width; ++c)
             if (FigureCell(CurFigure, r, c) != 0)
                 GlassCell(Glass, FFigureRow + r, FFigureCol + c) = FigureCell(CurFigure, r, c);
-    FScreen.DrawChanges();
+    DrawChanges();
     return true;
 }
 
@@ -237,7 +238,7 @@ void TTetrisModel::ClearGame()
     FLevel = 1;
     FScore = 0;
     std::memset(Glass, 0, sizeof Glass);
-    FScreen.DrawChanges();
+    DrawChanges();
 }
 
 void TTetrisModel::SetLevelFromScore()
@@ -257,7 +258,8 @@ void TTetrisModel::GameTick()
         // Spawn step: the next figure comes into play.
         NewFigure();
         if (!PlaceFigure(pmFall)) {
-            FScreen.GameOver();
+            if (OnGameOver)
+                OnGameOver();
             ClearGame();
         }
         FFalling = true;
@@ -268,7 +270,8 @@ void TTetrisModel::GameTick()
         if (!PlaceFigure(pmFall)) {
             FScore += LandingPoints[FFigureKind];
             SetLevelFromScore();
-            FScreen.SetFallInterval(IntervalFor(7.1L, FLevel));
+            if (OnFallInterval)
+                OnFallInterval(IntervalFor(7.1L, FLevel));
             FFalling = false;
         }
     }

@@ -2,10 +2,11 @@
 // The rules of the falling-blocks game: the glass and the figures, the falling
 // figure's moves, turns and drops, landing, the removal of full rows, score,
 // level and fall speed, and the end of a game. The window that shows the game
-// drives the rules with its timer, keys and buttons and is told, through
-// TTetrisModel::TScreen, what the rules ask of it: drawing, the fall timer and
-// the end of a game.
+// drives the rules with its timer, keys and buttons, and hears through the
+// model's events what the rules ask of it: drawing, the fall timer and the end
+// of a game.
 #include <cstdint>
+#include <functional>
 
 // --- The grids -------------------------------------------------------------------
 // Rows and columns are numbered from 1, row 1 at the top and column 1 at the
@@ -37,22 +38,6 @@ enum TPlaceMode { pmFall, pmLeft, pmRight };
 
 class TTetrisModel {
 public:
-    // What the rules ask of the window that shows them.
-    class TScreen {
-    public:
-        virtual ~TScreen() = default;
-        // Draw what a placement or a cleared game changed in the glass.
-        virtual void DrawChanges() = 0;
-        // A figure came into play: its first fall comes one whole interval later.
-        virtual void RestartFall() = 0;
-        // A figure landed: the figures fall every ms milliseconds from now on.
-        virtual void SetFallInterval(unsigned ms) = 0;
-        // The figure that came into play does not fit: the game is over (the
-        // rules clear it once this returns).
-        virtual void GameOver() = 0;
-    };
-
-    explicit TTetrisModel(TScreen& screen) : FScreen(screen) {}
 
     // The fall interval of a level in milliseconds: (base - level) x 100, taken to
     // the nearest integer. Base 6.5 before the first landing, 7.1 after it.
@@ -78,6 +63,17 @@ public:
     // The game step of one timer event.
     void GameTick();
 
+    // --- What the rules ask of the window that shows them ---
+    // Draw what a placement or a cleared game changed in the glass.
+    std::function<void()> OnDrawChanges;
+    // A figure came into play: its first fall comes one whole interval later.
+    std::function<void()> OnRestartFall;
+    // A figure landed: the figures fall every ms milliseconds from now on.
+    std::function<void(unsigned ms)> OnFallInterval;
+    // The figure that came into play does not fit: the game is over (the rules
+    // clear it once this returns).
+    std::function<void()> OnGameOver;
+
     // --- The game state ---
     // Read and set directly by the tests, which build positions cell by cell.
     std::uint8_t FLevel = 1;
@@ -94,6 +90,9 @@ public:
 private:
     // The score's level, once the figure has landed.
     void SetLevelFromScore();
-
-    TScreen& FScreen;
+    void DrawChanges()
+    {
+        if (OnDrawChanges)
+            OnDrawChanges();
+    }
 };
