@@ -3,8 +3,13 @@
 // Both platforms run these; linux/IniEnginePosixTest.cpp has those that need Linux.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "platform/win32/Profile.h"
 #include "tests/IniEngineSupport.h"
@@ -348,4 +353,31 @@ TEST_F(IniEngine, WriteThatChangesNothingWritesNothing)
     EXPECT_FALSE(Put(m_File, "A", "k", "1 "));
     EXPECT_FALSE(Put(m_File, "A", "k", "10"));
     EXPECT_EQ(ReadFile(m_File), "[A]\nk=1\n");
+}
+
+// A device, a pipe or a FIFO at the path is refused, not waited on; on Windows
+// a write never replaces one either. Each row runs on the system it names.
+TEST_F(IniEngine, ReadGivesTheDefaultForADeviceOrAFifoWithoutWaiting)
+{
+    struct Row {
+        std::function<std::string()> Make; // the path, made where it must be; "" when it cannot
+        bool WriteRefused;                 // a write at the path is checked to fail
+    };
+    const Row rows[] = {
+#ifdef _WIN32
+        {[] { return std::string("NUL"); }, true},
+        {[] { return std::string("\\\\.\\pipe\\quillmere-no-such-pipe"); }, true},
+#else
+        {[this] { return mkfifo(m_Dir.File("fifo.ini").c_str(), 0644) == 0 ? m_Dir.File("fifo.ini") : std::string(); },
+         false},
+#endif
+    };
+    for (const Row& row : rows) {
+        const std::string path = row.Make();
+        ASSERT_FALSE(path.empty()) << "the FIFO could not be made";
+        EXPECT_EQ(Get(path, "A", "k", "not waited on"), "not waited on") << path;
+        if (row.WriteRefused) {
+            EXPECT_FALSE(Put(path, "A", "k", "v")) << path;
+        }
+    }
 }

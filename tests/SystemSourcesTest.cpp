@@ -151,7 +151,9 @@ void SetDword(Bytes& block, std::size_t at, DWORD value) { std::memcpy(block.dat
 
 constexpr std::size_t kFirstObject = sizeof(PERF_DATA_BLOCK);
 
-// A system whose performance data and processor times are crafted.
+#ifdef _WIN32
+// A system whose performance data and processor times are crafted (the Windows
+// source is built on Windows only).
 struct CraftedPerformance {
     LONG Result = ERROR_SUCCESS;
     Bytes Block;
@@ -186,6 +188,7 @@ struct CraftedPerformance {
 };
 
 constexpr ULONGLONG kSecond = 10000000; // in 100 ns units
+#endif
 
 } // namespace
 
@@ -225,6 +228,7 @@ TEST(PerformanceBlock, AnObjectIsFoundOnlyWithEveryHeaderUpToItInsideTheBlock)
     EXPECT_FALSE(HasPerformanceObject(nullptr, 0, PROCESSOR_OBJECT_TITLE_INDEX));
 }
 
+#ifdef _WIN32
 TEST(SystemPerformanceData, TheSystemsProcessorObjectIsPassedOnUnchanged)
 {
     CraftedPerformance system;
@@ -311,3 +315,4 @@ TEST(SystemPerformanceData, ABufferTooSmallIsToldTheSizeItNeeds)
     EXPECT_EQ(size, needed);
     EXPECT_EQ(buffer, Bytes(needed - 1, 0xEE)) << "a refused read leaves the buffer alone";
 }
+#endif

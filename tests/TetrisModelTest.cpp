@@ -1,11 +1,49 @@
-// The rules of the game: figures and turns, moves, drops, landing, the removal
-// of full rows, score and level, and the end of a game.
-#include "tests/TetrisTestSupport.h"
+// The rules of the game on the model alone, no window: figures and turns, moves,
+// drops, landing, the removal of full rows, score and level, and the end of a game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/TetrisGlassSupport.h"
+#include "tetris/TetrisModel.h"
 
 namespace {
 
+// What the rules asked of the window, counted.
+struct RecordingScreen {
+    int Draws = 0, Restarts = 0, GameOvers = 0;
+    unsigned Interval = 0; // the last fall interval set
+};
+
+// The rules alone, on empty grids.
+class TetrisRules : public ::testing::Test, protected TetrisGlass {
+protected:
+    void SetUp() override
+    {
+        std::memset(Glass, 0, sizeof Glass);
+        std::memset(CurFigure, 0, sizeof CurFigure);
+        Model.OnDrawChanges = [this] { ++Screen.Draws; };
+        Model.OnRestartFall = [this] { ++Screen.Restarts; };
+        Model.OnFallInterval = [this](unsigned ms) { Screen.Interval = ms; };
+        Model.OnGameOver = [this] { ++Screen.GameOvers; };
+    }
+    // Brings a figure of this kind into play with a spawn step, as a tick does.
+    void Spawn(int kind, int color = 2)
+    {
+        Game->FNextKind = static_cast<std::uint8_t>(kind);
+        Game->FNextColor = static_cast<std::uint8_t>(color);
+        Game->FFalling = false;
+        Game->GameTick();
+    }
+
+    RecordingScreen Screen;
+    TTetrisModel Model;
+    TTetrisModel* Game = &Model;
+};
+
 // CurFigure within its extent, rows separated by '/', X a cell.
-std::string Shape(const TTetrisWindow& game)
+std::string Shape(const TTetrisModel& game)
 {
     std::string out;
     for (int r = 1; r <= game.FigureHeight(); ++r) {
@@ -19,7 +57,7 @@ std::string Shape(const TTetrisWindow& game)
 
 } // namespace
 
-TEST_F(TetrisTest, EachTurnCommandGivesTheNextShapeOfTheTurnOrder)
+TEST_F(TetrisRules, EachTurnCommandGivesTheNextShapeOfTheTurnOrder)
 {
     // Shapes at FTurn 3 (the template), 2, 1, 0.
     const char* kShapes[7][4] = {
@@ -51,7 +89,7 @@ TEST_F(TetrisTest, EachTurnCommandGivesTheNextShapeOfTheTurnOrder)
     }
 }
 
-TEST_F(TetrisTest, NewFigureStartsAtColumnSixOfRowOne)
+TEST_F(TetrisRules, NewFigureStartsAtColumnSixOfRowOne)
 {
     Spawn(5);
     EXPECT_EQ(GlassPicture(), "1:6 7 8 9") << "a bar";
@@ -62,7 +100,7 @@ TEST_F(TetrisTest, NewFigureStartsAtColumnSixOfRowOne)
     EXPECT_EQ(GlassCell(Glass, 2, 7), 7) << "in its colour";
 }
 
-TEST_F(TetrisTest, BarTurnsAboutItsCornerAndIsKickedOffTheRightWall)
+TEST_F(TetrisRules, BarTurnsAboutItsCornerAndIsKickedOffTheRightWall)
 {
     Spawn(5);
     Game->TurnFigure();
@@ -80,7 +118,7 @@ TEST_F(TetrisTest, BarTurnsAboutItsCornerAndIsKickedOffTheRightWall)
     EXPECT_EQ(Game->FFigureCol, 16);
 }
 
-TEST_F(TetrisTest, BarOnTheFloorCannotTurnAndIsLiftedARowPerCommand)
+TEST_F(TetrisRules, BarOnTheFloorCannotTurnAndIsLiftedARowPerCommand)
 {
     Spawn(5);
     Game->EraseFigure();
@@ -93,7 +131,7 @@ TEST_F(TetrisTest, BarOnTheFloorCannotTurnAndIsLiftedARowPerCommand)
     }
 }
 
-TEST_F(TetrisTest, MovesStopAtTheWallsAndAtFixedCells)
+TEST_F(TetrisRules, MovesStopAtTheWallsAndAtFixedCells)
 {
     Spawn(6); // square in columns 6 and 7
     for (int i = 0; i < 8; ++i)
@@ -115,7 +153,7 @@ TEST_F(TetrisTest, MovesStopAtTheWallsAndAtFixedCells)
     EXPECT_EQ(GlassPicture(), "1:19 20 | 2:18 19 20");
 }
 
-TEST_F(TetrisTest, DropScoresFiveAtOnceAndTheLandingComesWithTheNextTick)
+TEST_F(TetrisRules, DropScoresFiveAtOnceAndTheLandingComesWithTheNextTick)
 {
     Spawn(0); // T: 10 points
     Game->DropFigure();
@@ -131,7 +169,7 @@ TEST_F(TetrisTest, DropScoresFiveAtOnceAndTheLandingComesWithTheNextTick)
     EXPECT_EQ(GlassPicture(), "22:7 | 23:6 7 8") << "put back by the row pass";
 }
 
-TEST_F(TetrisTest, LandingPointsByKindAndLevelAndIntervalByScore)
+TEST_F(TetrisRules, LandingPointsByKindAndLevelAndIntervalByScore)
 {
     const int kPoints[7] = {10, 30, 30, 25, 25, 15, 20};
     for (int kind = 0; kind < 7; ++kind) {
@@ -158,7 +196,7 @@ TEST_F(TetrisTest, LandingPointsByKindAndLevelAndIntervalByScore)
         Game->GameTick();
         EXPECT_EQ(Game->FScore, c.ScoreBefore + 20);
         EXPECT_EQ(Game->FLevel, c.Level) << "score " << Game->FScore;
-        EXPECT_EQ(Game->Timer1->Interval(), c.Interval) << "score " << Game->FScore;
+        EXPECT_EQ(Screen.Interval, c.Interval) << "score " << Game->FScore;
     }
     // The level never falls back within a game.
     std::memset(Glass, 0, sizeof Glass);
@@ -170,7 +208,7 @@ TEST_F(TetrisTest, LandingPointsByKindAndLevelAndIntervalByScore)
     EXPECT_EQ(Game->FLevel, 5);
 }
 
-TEST_F(TetrisTest, FullRowsVanishInOnePassWithNothingCopiedFromTheTop)
+TEST_F(TetrisRules, FullRowsVanishInOnePassWithNothingCopiedFromTheTop)
 {
     // Rows 20 and 22 full, 21 with a block in column 3, 19 with one in column 5,
     // and blocks in row 1 that must come down, not stay behind as copies.
@@ -194,7 +232,7 @@ TEST_F(TetrisTest, FullRowsVanishInOnePassWithNothingCopiedFromTheTop)
     EXPECT_EQ(RowCells(2), "1 2 3 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
 }
 
-TEST_F(TetrisTest, RowsThatALandingCompletesGoInTheNextTick)
+TEST_F(TetrisRules, RowsThatALandingCompletesGoInTheNextTick)
 {
     FillRow(23, {9, 10});
     Spawn(6, 4); // square over columns 6 and 7
@@ -209,33 +247,26 @@ TEST_F(TetrisTest, RowsThatALandingCompletesGoInTheNextTick)
     EXPECT_EQ(GlassPicture(), "1:6 7 8 9 | 23:9 10");
 }
 
-TEST_F(TetrisTest, AFigureThatDoesNotFitEndsTheGameAndLeavesAClearedGlass)
+TEST_F(TetrisRules, AFigureThatDoesNotFitEndsTheGameOnceAndClearsIt)
 {
-    Game->Timer1->SetEnabled(true);
     Game->FScore = 1234;
     Game->FLevel = 4;
     GlassCell(Glass, 2, 7) = 1;
     GlassCell(Glass, 20, 1) = 1;
     Spawn(6); // the square at columns 6 and 7 meets the block
-    ASSERT_EQ(App->ShownMessages().size(), 1u);
-    EXPECT_EQ(App->ShownMessages()[0], "Glass is full... Game over!");
+    EXPECT_EQ(Screen.Restarts, 1) << "the figure came into play";
+    EXPECT_EQ(Screen.GameOvers, 1);
     EXPECT_EQ(Game->FScore, 0);
     EXPECT_EQ(Game->FLevel, 1);
-    EXPECT_FALSE(Game->Timer1->Enabled());
     EXPECT_TRUE(Game->FFalling) << "the figure that did not fit is still the current one";
     EXPECT_EQ(Game->FFigureRow, 0) << "no row above row 1 to go back to";
-    // The glass holds nothing but that figure, put back at the top by the row pass.
     EXPECT_EQ(GlassPicture(), "1:6 7 | 2:6 7");
-    EXPECT_TRUE(Game->SpeedButton5->Enabled());
-    for (TSpeedButton* b : {Game->SpeedButton1, Game->SpeedButton2, Game->SpeedButton3, Game->SpeedButton4,
-                            Game->SpeedButton6, Game->SpeedButton7})
-        EXPECT_FALSE(b->Enabled()) << b->Name();
-    // The first tick after Start is a fall step for it.
     Game->GameTick();
+    EXPECT_EQ(Screen.GameOvers, 1) << "the next tick is a fall step";
     EXPECT_EQ(GlassPicture(), "2:6 7 | 3:6 7");
 }
 
-TEST_F(TetrisTest, FailedTurnsAndFallsAtTheTopStayInsideTheGlass)
+TEST_F(TetrisRules, FailedTurnsAndFallsAtTheTopStayInsideTheGlass)
 {
     // A vertical bar in rows 1 to 4 whose turn is blocked at row 1: it stays.
     Spawn(5);
@@ -258,12 +289,12 @@ TEST_F(TetrisTest, FailedTurnsAndFallsAtTheTopStayInsideTheGlass)
     EXPECT_EQ(GlassPicture(), "6:6");
 }
 
-TEST_F(TetrisTest, ResetClearsTheGlassScoreAndLevelButKeepsTheNextFigureAndInterval)
+TEST_F(TetrisRules, ResetClearsTheGlassScoreAndLevelButKeepsTheNextFigureAndInterval)
 {
     Spawn(3);
     Game->FScore = 700;
     Game->FLevel = 2;
-    Game->Timer1->SetInterval(510);
+    Screen.Interval = 510;
     const int next = Game->FNextKind;
     Game->ClearGame();
     EXPECT_EQ(GlassPicture(), "");
@@ -271,5 +302,5 @@ TEST_F(TetrisTest, ResetClearsTheGlassScoreAndLevelButKeepsTheNextFigureAndInter
     EXPECT_EQ(Game->FScore, 0);
     EXPECT_EQ(Game->FLevel, 1);
     EXPECT_EQ(Game->FNextKind, next);
-    EXPECT_EQ(Game->Timer1->Interval(), 510u);
+    EXPECT_EQ(Screen.Interval, 510u);
 }

@@ -585,3 +585,29 @@ TEST_F(TetrisTest, TicksThatComeWhileTheGameOverBoxShowsAreDropped)
     EXPECT_EQ(GlassPicture(), "1:6 7 | 2:6 7") << "only the figure that did not fit";
     EXPECT_TRUE(Game->SpeedButton5->Enabled());
 }
+
+TEST_F(TetrisTest, AFigureThatDoesNotFitEndsTheGameAndLeavesAClearedGlass)
+{
+    Game->Timer1->SetEnabled(true);
+    Game->FScore = 1234;
+    Game->FLevel = 4;
+    GlassCell(Glass, 2, 7) = 1;
+    GlassCell(Glass, 20, 1) = 1;
+    Spawn(6); // the square at columns 6 and 7 meets the block
+    ASSERT_EQ(App->ShownMessages().size(), 1u);
+    EXPECT_EQ(App->ShownMessages()[0], "Glass is full... Game over!");
+    EXPECT_EQ(Game->FScore, 0);
+    EXPECT_EQ(Game->FLevel, 1);
+    EXPECT_FALSE(Game->Timer1->Enabled());
+    EXPECT_TRUE(Game->FFalling) << "the figure that did not fit is still the current one";
+    EXPECT_EQ(Game->FFigureRow, 0) << "no row above row 1 to go back to";
+    // The glass holds nothing but that figure, put back at the top by the row pass.
+    EXPECT_EQ(GlassPicture(), "1:6 7 | 2:6 7");
+    EXPECT_TRUE(Game->SpeedButton5->Enabled());
+    for (TSpeedButton* b : {Game->SpeedButton1, Game->SpeedButton2, Game->SpeedButton3, Game->SpeedButton4,
+                            Game->SpeedButton6, Game->SpeedButton7})
+        EXPECT_FALSE(b->Enabled()) << b->Name();
+    // The first tick after Start is a fall step for it.
+    Game->GameTick();
+    EXPECT_EQ(GlassPicture(), "2:6 7 | 3:6 7");
+}

@@ -1,63 +1,12 @@
-// The paint cycle of a form: invalidated rectangles wait in the top-level
-// form's damage list until it paints; then the form and its children repaint
-// them, parent first, clipped, and the window presents what was repainted
-// together with what the form's canvas drew outside a paint.
+// The paint cycle of a top-level form (TFormPainter, Forms.h): invalidated
+// rectangles wait in the damage list until the form paints; then the form and
+// its children repaint them, parent first, clipped, and the window presents
+// what was repainted together with what the form's canvas drew outside a paint.
 #include "platform/vcl/Forms.h"
 
-#include <memory>
 #include <vector>
 
-#include "platform/vcl/FormHost.h"
 #include "platform/vcl/TemporaryChange.h"
-
-TCanvas& TForm::Canvas()
-{
-    TForm* top = TopLevelForm();
-    if (!m_Canvas) {
-        m_Canvas = std::make_unique<TCanvas>();
-        // Drawing outside the paint cycle is presented at the end of the loop
-        // turn, rectangle by rectangle as drawn; inside it, the cycle presents.
-        m_Canvas->OnDrawn = [this](const TRect& r) {
-            TForm* form = TopLevelForm();
-            if (form && !form->m_Painting)
-                form->m_DrawnOutsidePaint.Add(r);
-        };
-    }
-    if (m_InOnPaint)
-        return *m_Canvas;
-    m_Canvas->Font = Font();
-    m_Canvas->Brush.Color = Color();
-    if (top && top->m_Frame.Width() > 0) {
-        TRect r = RectInForm();
-        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, VisibleRectInForm());
-    } else {
-        m_Canvas->SetTarget(nullptr, {0, 0}, TRect{});
-    }
-    return *m_Canvas;
-}
-
-void TForm::InvalidateRect(const TRect& r)
-{
-    if (!IsTopLevel()) {
-        if (TForm* top = TopLevelForm())
-            top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
-        return;
-    }
-    m_Dirty.Add(r.Intersect(ClientRect()));
-}
-
-void TForm::Paint(TCanvas& canvas)
-{
-    canvas.Brush.Color = Color();
-    canvas.FillRect(ClientRect());
-    if (OnPaint) {
-        // OnPaint draws on the form's canvas, clipped as this paint is.
-        TCanvas& formCanvas = Canvas();
-        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
-        const TTemporaryChange<bool> inOnPaint(m_InOnPaint, true);
-        FormHost()->RunHandler([&] { OnPaint(this); });
-    }
-}
 
 // Children are painted after their parent, clipped to it: graphic controls
 // first, in z-order, then windowed controls, in z-order, as windowed children
@@ -65,7 +14,7 @@ void TForm::Paint(TCanvas& canvas)
 // child takes its rectangle out of the clip of its parent and of every child
 // painted before it, so each pixel is filled by the one control that shows there
 // and by the transparent ones above it.
-void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
+void TFormPainter::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
 {
     if (!control->Visible())
         return;
@@ -99,7 +48,7 @@ void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
             region.Subtract(item.Bounds);
     }
     if (!region.IsEmpty()) {
-        TCanvas canvas(&m_Frame, origin, region);
+        TCanvas canvas(m_Frame, origin, region);
         canvas.Font = control->Font();
         canvas.Brush.Color = control->Color();
         control->Paint(canvas);
@@ -115,23 +64,19 @@ void TForm::PaintControl(TControl* control, const TRegion& clip, TPoint origin)
     m_PaintStack.resize(base);
 }
 
-void TForm::PaintPending()
+void TFormPainter::PaintPending(TControl& root, TPixelBuffer& frame, TNativeWindow& window)
 {
-    TForm* top = TopLevelForm();
-    if (top && top != this) {
-        top->PaintPending();
-        return;
-    }
-    if (!m_Native || m_Painting)
+    if (m_Painting)
         return;
     if (m_Dirty.Empty() && m_DrawnOutsidePaint.Empty())
         return;
     // Cleared also when a control's painting fails, so the next turn paints.
     const TTemporaryChange<bool> painting(m_Painting, true);
+    const TTemporaryChange<TPixelBuffer*> target(m_Frame, &frame);
     m_PaintStack.clear();
     std::vector<TRect> rects = m_Dirty.Take();
     for (const TRect& r : rects)
-        PaintControl(this, TRegion(r), {0, 0});
+        PaintControl(&root, TRegion(r), {0, 0});
     // Drawn rectangles that a repainted one covers need no second present.
     for (const TRect& d : m_DrawnOutsidePaint.Rects()) {
         bool covered = false;
@@ -143,5 +88,5 @@ void TForm::PaintPending()
     m_DrawnOutsidePaint.Clear();
     for (const TRect& r : rects)
         m_PresentedPixels += static_cast<long long>(r.Width()) * r.Height();
-    m_Native->Present(m_Frame, rects);
+    window.Present(frame, rects);
 }

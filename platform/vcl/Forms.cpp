@@ -1,5 +1,6 @@
-// Forms: life cycle, placement and docking of a top-level or docked form.
-// The paint cycle is in FormPaint.cpp, the input dispatch in FormInput.cpp.
+// Forms: life cycle, placement, docking, drawing and input of a top-level or
+// docked form. Its paint cycle (FormPaint.cpp) and its input dispatch
+// (FormInput.cpp) are objects of their own that the form holds.
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -324,4 +325,80 @@ void TForm::Release()
 {
     if (TFormHost* host = FormHost())
         host->DeferRelease(this);
+}
+
+// --- TForm: drawing ------------------------------------------------------------
+
+TCanvas& TForm::Canvas()
+{
+    TForm* top = TopLevelForm();
+    if (!m_Canvas) {
+        m_Canvas = std::make_unique<TCanvas>();
+        // Drawing outside the paint cycle is presented at the end of the loop
+        // turn, rectangle by rectangle as drawn; inside it, the cycle presents.
+        m_Canvas->OnDrawn = [this](const TRect& r) {
+            if (TForm* form = TopLevelForm())
+                form->m_Painter.Drawn(r);
+        };
+    }
+    if (m_InOnPaint)
+        return *m_Canvas;
+    m_Canvas->Font = Font();
+    m_Canvas->Brush.Color = Color();
+    if (top && top->m_Frame.Width() > 0) {
+        TRect r = RectInForm();
+        m_Canvas->SetTarget(&top->m_Frame, {r.Left, r.Top}, VisibleRectInForm());
+    } else {
+        m_Canvas->SetTarget(nullptr, {0, 0}, TRect{});
+    }
+    return *m_Canvas;
+}
+
+void TForm::InvalidateRect(const TRect& r)
+{
+    if (!IsTopLevel()) {
+        if (TForm* top = TopLevelForm())
+            top->InvalidateRect(r.Offset(RectInForm().Left, RectInForm().Top));
+        return;
+    }
+    m_Painter.Invalidate(r.Intersect(ClientRect()));
+}
+
+void TForm::Paint(TCanvas& canvas)
+{
+    canvas.Brush.Color = Color();
+    canvas.FillRect(ClientRect());
+    if (OnPaint) {
+        // OnPaint draws on the form's canvas, clipped as this paint is.
+        TCanvas& formCanvas = Canvas();
+        formCanvas.SetTarget(canvas.Target(), canvas.Origin(), canvas.ClipRegion());
+        const TTemporaryChange<bool> inOnPaint(m_InOnPaint, true);
+        FormHost()->RunHandler([&] { OnPaint(this); });
+    }
+}
+
+void TForm::PaintPending()
+{
+    TForm* top = TopLevelForm();
+    if (top && top != this) {
+        top->PaintPending();
+        return;
+    }
+    if (m_Native)
+        m_Painter.PaintPending(*this, m_Frame, *m_Native);
+}
+
+// --- TForm: input ----------------------------------------------------------------
+
+void TForm::ControlDestroyed(TControl* control)
+{
+    m_Input.ControlDestroyed(control);
+    if (TFormHost* host = FormHost())
+        host->ControlGone(control);
+}
+
+void TForm::BeginSystemMove()
+{
+    if (m_Native)
+        m_Native->BeginSystemMove();
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Forms: top-level windows with their framebuffer, and forms docked as child
-// controls. The paint cycle is defined in FormPaint.cpp, the rest in Forms.cpp;
-// the application object that runs them is in Application.h.
+// controls; the application object that runs them is in Application.h. A
+// top-level form owns its paint cycle (TFormPainter, FormPaint.cpp) and its
+// input dispatch (TFormInput, FormInput.cpp). Both are declared here, beside
+// the form that holds them, and their files depend on this header only: a
+// header of their own that the form included would join the circle of this
+// header and Controls.h.
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +32,70 @@ enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter }
 enum class TChildClipping { ccClip, ccOverdraw };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// The paint cycle of a top-level form: invalidated rectangles wait in its
+// damage list until it paints; then the form and its children repaint them,
+// parent first, clipped, and the window presents what was repainted together
+// with what the form's canvas drew outside a paint.
+class TFormPainter {
+public:
+    // A rectangle of the client area to repaint at the next paint.
+    void Invalidate(const TRect& r) { m_Dirty.Add(r); }
+    // A rectangle that the form's canvas drew; outside a paint it is presented
+    // as drawn at the next paint (inside one the cycle presents it anyway).
+    void Drawn(const TRect& r)
+    {
+        if (!m_Painting)
+            m_DrawnOutsidePaint.Add(r);
+    }
+    // Paints every marked rectangle of root (the form) into its frame and
+    // presents them, with the drawn ones, in its window.
+    void PaintPending(TControl& root, TPixelBuffer& frame, TNativeWindow& window);
+    TChildClipping ChildClipping() const { return m_ChildClipping; }
+    void SetChildClipping(TChildClipping clipping) { m_ChildClipping = clipping; }
+    long long PresentedPixels() const { return m_PresentedPixels; }
+
+private:
+    void PaintControl(TControl* control, const TRegion& clip, TPoint origin);
+
+    TDamageList m_Dirty;
+    // What the form's canvas drew outside a paint cycle, to be presented as is.
+    TDamageList m_DrawnOutsidePaint;
+    // The paint walk's children still to paint, with their clips, one stretch
+    // of it for each control being painted.
+    struct TPaintItem {
+        TControl* Control = nullptr;
+        TRect Bounds;   // in frame coordinates
+        TRegion Clip;
+    };
+    std::vector<TPaintItem> m_PaintStack;
+    TPixelBuffer* m_Frame = nullptr; // the frame painted into, during a paint
+    long long m_PresentedPixels = 0;
+    TChildClipping m_ChildClipping = TChildClipping::ccClip;
+    bool m_Painting = false;
+};
+
+// The input dispatch of a top-level form: the events of its window go to the
+// control under the pointer, or to the one holding the mouse capture, and its
+// keys to the form. A press and a release on the same control are a click.
+class TFormInput {
+public:
+    explicit TFormInput(TForm& form) : m_Form(form) {}
+    void HandleEvent(const TNativeEvent& event);
+    // A control of the form goes: no capture, click or release stays with it.
+    void ControlDestroyed(TControl* control);
+    void ReleaseMouseCapture();
+    TControl* CaptureControl() const { return m_Capture; }
+
+private:
+    void DeliverKey(const TNativeEvent& event);
+
+    TForm& m_Form;
+    TControl* m_Capture = nullptr;
+    TControl* m_ClickTarget = nullptr;
+    TControl* m_UpTarget = nullptr;
+    TCursor m_ShownCursor = TCursor::crDefault;
+};
 
 // A form. Without a parent it is a top-level window of the display (created
 // when its handle is first asked for); with a parent it is a borderless child
@@ -97,19 +165,19 @@ public:
     void PaintPending();
     const TPixelBuffer& Frame() const { return m_Frame; }
     TNativeWindow* NativeWindow() const { return m_Native.get(); }
-    TChildClipping ChildClipping() const { return m_ChildClipping; }
-    void SetChildClipping(TChildClipping clipping) { m_ChildClipping = clipping; }
+    TChildClipping ChildClipping() const { return m_Painter.ChildClipping(); }
+    void SetChildClipping(TChildClipping clipping) { m_Painter.SetChildClipping(clipping); }
     // The pixels presented since the window was created, for measurement.
-    long long PresentedPixels() const { return m_PresentedPixels; }
+    long long PresentedPixels() const { return m_Painter.PresentedPixels(); }
     // Screen position of the client area's top-left corner.
     TPoint ClientOrigin() const;
 
     // --- Input dispatch of a top-level form ---
-    void HandleEvent(const TNativeEvent& event);
+    void HandleEvent(const TNativeEvent& event) { m_Input.HandleEvent(event); }
     void ControlDestroyed(TControl* control);
-    void ReleaseMouseCapture();
+    void ReleaseMouseCapture() { m_Input.ReleaseMouseCapture(); }
     void BeginSystemMove();
-    TControl* CaptureControl() const { return m_Capture; }
+    TControl* CaptureControl() const { return m_Input.CaptureControl(); }
 
     void Paint(TCanvas& canvas) override;
     bool Opaque() const override { return true; }
@@ -145,8 +213,6 @@ private:
     void ApplyPosition();
     // As the form shows: a top above the work area comes down to it (WithReachableTitleBar).
     void KeepTitleBarReachable();
-    void PaintControl(TControl* control, const TRegion& clip, TPoint origin);
-    void DeliverKey(const TNativeEvent& event);
 
     TFormBorderStyle m_BorderStyle = TFormBorderStyle::bsSizeable;
     TFormStyle m_FormStyle = TFormStyle::fsNormal;
@@ -158,32 +224,16 @@ private:
     std::unique_ptr<TNativeWindow> m_Native;
     TPixelBuffer m_Frame;
     std::unique_ptr<TCanvas> m_Canvas;
-    TDamageList m_Dirty;
-    // What the form's canvas drew outside a paint cycle, to be presented as is.
-    TDamageList m_DrawnOutsidePaint;
-    // The paint walk's children still to paint, with their clips, one stretch
-    // of it for each control being painted.
-    struct TPaintItem {
-        TControl* Control = nullptr;
-        TRect Bounds;   // in frame coordinates
-        TRegion Clip;
-    };
-    std::vector<TPaintItem> m_PaintStack;
-    long long m_PresentedPixels = 0;
-    TChildClipping m_ChildClipping = TChildClipping::ccClip;
-    bool m_Painting = false;
+    TFormPainter m_Painter;
+    TFormInput m_Input{*this};
     bool m_InOnPaint = false; // OnPaint runs: its canvas keeps the paint's clip
     bool m_Created = false;
     bool m_InSetVisible = false;
     bool m_DockedShown = false; // a docked form's OnShow ran and OnHide has not
     bool m_DestroyEventRan = false;
     TRect m_RestoredBounds;
-    // Input state.
-    TControl* m_Capture = nullptr;
-    TControl* m_ClickTarget = nullptr;
-    TControl* m_UpTarget = nullptr;
-    TCursor m_ShownCursor = TCursor::crDefault;
     friend class TApplication;
+    friend class TFormInput;
 };
 
 // Creates a form with an owner and runs its creation handler.

@@ -1,7 +1,9 @@
 #pragma once
-// The performance data of HKEY_PERFORMANCE_DATA: the published record layout, the
-// Linux source that builds the "Processor" object from /proc/stat, and the
-// Windows source that builds the same object where the system's data lacks it.
+// The performance data of HKEY_PERFORMANCE_DATA: the published record layout and
+// its block (PerfBlock.cpp), the Linux source that builds the "Processor" object
+// from /proc/stat (PerfData.cpp, read in posix/ProcStat.cpp), and the Windows
+// source that builds the same object where the system's data lacks it
+// (windows/PerfData.cpp).
 //
 // A data block is a PERF_DATA_BLOCK, then its objects. Each object is a
 // PERF_OBJECT_TYPE, its PERF_COUNTER_DEFINITION records, then for each instance a

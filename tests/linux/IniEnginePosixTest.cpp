@@ -23,12 +23,6 @@ using initest::ModeOf;
 using initest::ReadFile;
 using initest::WriteFile;
 
-TEST_F(IniEngine, ReadGivesTheDefaultForAFifoWithoutWaiting)
-{
-    ASSERT_EQ(mkfifo(m_Dir.File("fifo.ini").c_str(), 0644), 0);
-    EXPECT_EQ(Get(m_Dir.File("fifo.ini"), "A", "k", "not waited on"), "not waited on");
-}
-
 TEST_F(IniEngine, WriteKeepsPermissionBitsAndGivesNewFilesTheUmask)
 {
     for (mode_t mode : {0640, 0604, 0600, 0666}) {

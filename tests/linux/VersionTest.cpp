@@ -16,6 +16,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Version.h"
+#include "tests/ElfImageSupport.h"
 #include "tests/VersionBlockSupport.h"
 #include "sysinfo/AboutUtil_U.h"
 #include "tests/AboutTestSupport.h"
@@ -28,96 +29,6 @@ using namespace versiontest;
 constexpr DWORD kVersionMS = (QUILLMERE_VERSION_MAJOR << 16u) | QUILLMERE_VERSION_MINOR;
 constexpr DWORD kVersionLS = QUILLMERE_VERSION_PATCH << 16u;
 
-// ---------------------------------------------------------------------------
-// Crafted ELF images
-
-struct ElfSection {
-    std::string Name;
-    Bytes Data;
-    std::uint32_t Type = 1; // SHT_PROGBITS
-};
-
-struct ElfOptions {
-    bool Is64 = true;
-    bool Big = false;
-    bool Extended = false; // the count and the string table's index in section 0
-};
-
-// Where the fields of a crafted image lie, to spoil them.
-struct Elf {
-    Bytes Data;
-    bool Is64, Big;
-    std::size_t ShOffField, ShEntSizeField, ShNumField, ShStrNdxField;
-    std::size_t ShOff, EntSize;
-    std::size_t Header(std::size_t index) const { return ShOff + index * EntSize; }
-    std::size_t NameField(std::size_t i) const { return Header(i); }
-    std::size_t TypeField(std::size_t i) const { return Header(i) + 4; }
-    std::size_t OffsetField(std::size_t i) const { return Header(i) + (Is64 ? 24 : 16); }
-    std::size_t SizeField(std::size_t i) const { return Header(i) + (Is64 ? 32 : 20); }
-    int Width() const { return Is64 ? 8 : 4; }
-};
-
-// Header, section data, the section-name table, then the section headers:
-// [0] null, [1..n] the sections, [n + 1] ".shstrtab".
-Elf MakeElf(const std::vector<ElfSection>& sections, ElfOptions o = {})
-{
-    Elf e{};
-    e.Is64 = o.Is64;
-    e.Big = o.Big;
-    const std::size_t headerSize = o.Is64 ? 64 : 52;
-    e.EntSize = o.Is64 ? 64 : 40;
-    e.ShOffField = o.Is64 ? 40 : 32;
-    e.ShEntSizeField = o.Is64 ? 58 : 46;
-    e.ShNumField = o.Is64 ? 60 : 48;
-    e.ShStrNdxField = o.Is64 ? 62 : 50;
-    Bytes& d = e.Data;
-    d.assign(headerSize, 0);
-    d[0] = 0x7F, d[1] = 'E', d[2] = 'L', d[3] = 'F';
-    d[4] = o.Is64 ? 2 : 1;
-    d[5] = o.Big ? 2 : 1;
-    d[6] = 1;
-
-    std::string names(1, '\0');
-    std::vector<std::size_t> nameAt, dataAt;
-    for (const ElfSection& s : sections) {
-        nameAt.push_back(names.size());
-        names += s.Name + '\0';
-        while (d.size() % 8)
-            d.push_back(0);
-        dataAt.push_back(d.size());
-        d.insert(d.end(), s.Data.begin(), s.Data.end());
-    }
-    const std::size_t strName = names.size();
-    names += std::string(".shstrtab") + '\0';
-    const std::size_t strAt = d.size();
-    d.insert(d.end(), names.begin(), names.end());
-    while (d.size() % 8)
-        d.push_back(0);
-    e.ShOff = d.size();
-    const std::size_t count = sections.size() + 2;
-    d.resize(d.size() + count * e.EntSize, 0);
-
-    const int w = e.Width();
-    PutN(d, e.ShOffField, e.ShOff, w, o.Big);
-    PutN(d, e.ShEntSizeField, e.EntSize, 2, o.Big);
-    PutN(d, e.ShNumField, o.Extended ? 0 : count, 2, o.Big);
-    PutN(d, e.ShStrNdxField, o.Extended ? 0xFFFF : count - 1, 2, o.Big);
-    if (o.Extended) {
-        PutN(d, e.SizeField(0), count, w, o.Big);
-        PutN(d, e.Header(0) + (o.Is64 ? 40 : 24), count - 1, 4, o.Big);
-    }
-    auto header = [&](std::size_t i, std::size_t name, std::uint32_t type, std::size_t at, std::size_t size) {
-        PutN(d, e.NameField(i), name, 4, o.Big);
-        PutN(d, e.TypeField(i), type, 4, o.Big);
-        PutN(d, e.OffsetField(i), at, w, o.Big);
-        PutN(d, e.SizeField(i), size, w, o.Big);
-    };
-    for (std::size_t i = 0; i < sections.size(); ++i)
-        header(i + 1, nameAt[i], sections[i].Type, dataAt[i], sections[i].Data.size());
-    header(count - 1, strName, 3, strAt, names.size());
-    return e;
-}
-
 std::optional<Bytes> FindIn(const Bytes& image, std::string_view name = VERSION_SECTION_NAME)
 {
     auto read = [&](std::uint64_t offset, void* out, std::size_t n) {
@@ -129,7 +40,6 @@ std::optional<Bytes> FindIn(const Bytes& image, std::string_view name = VERSION_
     return FindElfSection(read, image.size(), name);
 }
 
-std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // A crafted ELF file holding a version block, in a scratch folder.
 class VersionFiles : public ::testing::Test {
@@ -215,48 +125,6 @@ TEST(ElfSection, AHeaderThatPointsOutsideTheImageFindsNothing)
 
 // ---------------------------------------------------------------------------
 // The version calls over files
-
-TEST_F(VersionFiles, SizeAndReadFollowTheFileAndRefuseASmallBuffer)
-{
-    const Bytes block = Build(StandardRoot()).Data;
-    const std::string path = WriteElf("tool", block);
-    DWORD handle = 7;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    EXPECT_EQ(handle, 0u);
-    ASSERT_GE(size, block.size());
-    Bytes info(size, 0);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\ProductName"), "Tool");
-
-    Bytes small(size - 1, 0xAB);
-    EXPECT_FALSE(GetFileVersionInfoA(path.c_str(), 0, size - 1, small.data()));
-    EXPECT_EQ(small, Bytes(size - 1, 0xAB)) << "a refused read leaves the buffer alone";
-
-    // Every call reads the file again.
-    initest::WriteFile(path, "plain text");
-    EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u);
-    EXPECT_FALSE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
-}
-
-TEST_F(VersionFiles, FilesWithoutAWellFormedBlockHaveNoVersionInformation)
-{
-    Bytes spoilt = Build(StandardRoot()).Data;
-    Put16(spoilt, 0, static_cast<std::uint32_t>(spoilt.size() + 100));
-    const std::string text = Dir.File("notes.txt");
-    initest::WriteFile(text, "This is not an executable.\n");
-    const std::string noSection = Dir.File("nosection");
-    initest::WriteFile(noSection, AsText(MakeElf({{".text", Bytes(64, 0x90)}}).Data));
-    const std::string fifo = Dir.File("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string cases[] = {text, noSection, WriteElf("spoilt", spoilt), Dir.File("missing"), Dir.Path(),
-                                 "/dev/null", fifo};
-    for (const std::string& path : cases) {
-        EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u) << path;
-        EXPECT_EQ(Rows(path), kEmptyRows) << path;
-        EXPECT_EQ(VersionCaption(path), "About:  ") << path;
-    }
-    EXPECT_EQ(GetFileVersionInfoSizeA(nullptr, nullptr), 0u);
-}
 
 TEST_F(VersionFiles, ARealExecutableWithoutTheSectionHasNoVersionInformation)
 {

@@ -359,16 +359,6 @@ TEST_F(IniEngine, WriteKeepsTheAttributesOfTheFileItReplaces)
               0u);
 }
 
-// A device or a pipe at the path is refused, not waited on; a write never
-// replaces one.
-TEST_F(IniEngine, ReadGivesTheDefaultForADeviceWithoutWaiting)
-{
-    for (const char* path : {"NUL", "\\\\.\\pipe\\quillmere-no-such-pipe"}) {
-        EXPECT_EQ(Get(path, "A", "k", "not waited on"), "not waited on") << path;
-        EXPECT_FALSE(Put(path, "A", "k", "v")) << path;
-    }
-}
-
 // Paths are UTF-8 in the calls and reach the system as UTF-16.
 TEST_F(IniEngine, PathsOutsideTheAnsiCodePageAreReadAndWritten)
 {

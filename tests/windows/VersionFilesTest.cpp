@@ -1,10 +1,9 @@
 // The version calls on Windows: the system reads the VERSIONINFO resource of a
-// file, and its lookup agrees with our own walk of a block. The twin of the ELF
-// file tests of tests/linux/VersionTest.cpp.
+// file, and its lookup agrees with our own walk of a block. The calls over
+// files that both systems answer alike are in VersionFileCallsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +27,6 @@ Bytes InfoOf(const std::string& path)
         return {};
     return info;
 }
-
-const std::vector<std::string> kEmptyRows = {
-    "           TradeMark = ", "        Company Name = ", "        File Version = ",
-    "     Product Version = ", "           Copyright = ", "       Internal Name = ",
-    "   Original Filename = ", "         Description = ", "        Product Name = ",
-};
 
 } // namespace
 
@@ -73,44 +66,6 @@ TEST(BuiltVersionResource, TheTestBinaryCarriesTheProgramsBlockByteForByte)
     EXPECT_EQ(rows.Lines(), expected);
     EXPECT_EQ(VersionValue(2), "Stuff");
     EXPECT_EQ(VersionCaption(ParamStr0()), "About:  Quillmere");
-}
-
-TEST(VersionFilesOnWindows, SizeAndReadFollowTheFileAndRefuseASmallBuffer)
-{
-    wintest::TempFolder dir;
-    const std::string copy = dir.File("tool.exe");
-    std::filesystem::copy_file(ParamStr0(), copy);
-    DWORD handle = 7;
-    const DWORD size = GetFileVersionInfoSizeA(copy.c_str(), &handle);
-    EXPECT_EQ(handle, 0u);
-    ASSERT_GT(size, 0u);
-    Bytes info(size, 0);
-    ASSERT_TRUE(GetFileVersionInfoA(copy.c_str(), 0, size, info.data()));
-    EXPECT_EQ(Query(info, "StringFileInfo\\040904E4\\ProductName"), "Quillmere");
-
-    Bytes small(size - 1, 0xAB);
-    EXPECT_FALSE(GetFileVersionInfoA(copy.c_str(), 0, size - 1, small.data()));
-    EXPECT_EQ(small, Bytes(size - 1, 0xAB)) << "a refused read leaves the buffer alone";
-
-    // Every call reads the file again.
-    wintest::WriteFile(copy, "plain text");
-    EXPECT_EQ(GetFileVersionInfoSizeA(copy.c_str(), nullptr), 0u);
-    EXPECT_FALSE(GetFileVersionInfoA(copy.c_str(), 0, size, info.data()));
-}
-
-TEST(VersionFilesOnWindows, FilesWithoutVersionInformationHaveNone)
-{
-    wintest::TempFolder dir;
-    const std::string text = dir.File("notes.txt");
-    wintest::WriteFile(text, "This is not an executable.\r\n");
-    for (const std::string& path : {text, dir.File("missing.exe"), dir.Path()}) {
-        EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u) << path;
-        TStrings rows;
-        FillVersionRows(rows, path);
-        EXPECT_EQ(rows.Lines(), kEmptyRows) << path;
-        EXPECT_EQ(VersionCaption(path), "About:  ") << path;
-    }
-    EXPECT_EQ(GetFileVersionInfoSizeA(nullptr, nullptr), 0u);
 }
 
 // VerQueryValueA asks the system where a value is; our walk of the block is the

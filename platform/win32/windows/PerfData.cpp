@@ -28,3 +28,60 @@ std::unique_ptr<RegistrySource> MakePerformanceDataSource()
     };
     return std::make_unique<SystemPerformanceDataSource>(read, times, clock);
 }
+
+// ---------------------------------------------------------------------------
+// The mend of the system's data
+
+SystemPerformanceDataSource::SystemPerformanceDataSource(Read read, Times times, Clock clock)
+    : FRead(std::move(read)), FTimes(std::move(times)), FClock(std::move(clock))
+{
+}
+
+bool SystemPerformanceDataSource::OpenKey(const std::string& path, REGSAM) { return path.empty(); }
+
+LONG SystemPerformanceDataSource::QueryValue(const std::string& path, const std::string& valueName, DWORD* type,
+                                             BYTE* data, DWORD* cbData)
+{
+    if (!path.empty())
+        return ERROR_FILE_NOT_FOUND;
+    DWORD kind = REG_BINARY;
+    std::vector<BYTE> block;
+    LONG result = ERROR_SUCCESS;
+    if (valueName == "238" && FLacksProcessor) {
+        result = BuildFromTimes(block);
+    } else {
+        result = FRead(valueName, kind, block);
+        if (valueName == "238" && (result != ERROR_SUCCESS ||
+                                   !HasPerformanceObject(block.data(), block.size(), PROCESSOR_OBJECT_TITLE_INDEX))) {
+            // A system whose data came without the object will not grow one:
+            // it is not asked again (Wine's answer takes some 30 ms).
+            FLacksProcessor = result == ERROR_SUCCESS;
+            kind = REG_BINARY;
+            result = BuildFromTimes(block);
+        }
+    }
+    if (result != ERROR_SUCCESS)
+        return result;
+    return DeliverRegistryValue(block, kind, type, data, cbData);
+}
+
+LONG SystemPerformanceDataSource::BuildFromTimes(std::vector<BYTE>& block)
+{
+    const SYSTEMTIME now = FClock();
+    FILETIME fileTime{};
+    if (!SystemTimeToFileTime(&now, &fileTime))
+        return ERROR_INVALID_PARAMETER;
+    const std::vector<ProcessorTime> times = FTimes();
+    if (times.empty())
+        return ERROR_READ_FAULT;
+    std::vector<ProcStatCpu> reading(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        reading[i].Cpu = static_cast<int>(i);
+        reading[i].Fields[ProcStatCpu::User] = times[i].User;
+        reading[i].Fields[ProcStatCpu::System] = times[i].Kernel > times[i].Idle ? times[i].Kernel - times[i].Idle : 0;
+        reading[i].Fields[ProcStatCpu::Idle] = times[i].Idle;
+    }
+    FCounters.Update(reading, FileTimeToCount(fileTime));
+    block = BuildProcessorDataBlock(FCounters.Processors(), now);
+    return ERROR_SUCCESS;
+}
