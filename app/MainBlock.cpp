@@ -22,7 +22,7 @@ int Failed(TBackend* display, const std::string& message)
 
 } // namespace
 
-int RunMainBlock(const TDisplayOpener& open, const std::string& display)
+int RunMainBlock(const TDisplayOpener& open, const std::string& display, TModalPolicy* answers)
 {
     // The display opens before the units start, as the class library's
     // application exists before them, so that their failure can be shown.
@@ -38,6 +38,7 @@ int RunMainBlock(const TDisplayOpener& open, const std::string& display)
     int status = 0;
     try {
         TApplication application(std::move(backend));
+        application.SetModalPolicy(answers);
         try {
             application.Initialize();
             application.CreateForm(AboutWindow);

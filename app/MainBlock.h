@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/vcl/Backend.h"
+#include "platform/vcl/ModalPolicy.h"
 
 // Opens the display (CreateDisplayBackend; a test's own): null with a
 // one-line reason when there is none.
@@ -16,5 +17,6 @@ using TDisplayOpener = std::function<std::unique_ptr<TBackend>(std::string& erro
 // display has the system's own message box, shown there too: a Windows
 // program without a console has no standard error that its user could see.
 // `display` names the display asked for (DisplayAskedFor) in the line that
-// says it could not be opened.
-int RunMainBlock(const TDisplayOpener& open, const std::string& display);
+// says it could not be opened. `answers` stands in for the person at the
+// screen in the modal loops (a test's; null: the person).
+int RunMainBlock(const TDisplayOpener& open, const std::string& display, TModalPolicy* answers = nullptr);

@@ -14,7 +14,7 @@
 #include "bench/SamplerTicks.h"
 #include "bench/SyntheticStat.h"
 #include "platform/vcl/Application.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
 
@@ -28,7 +28,7 @@ struct Session {
         auto b = std::make_unique<THeadlessBackend>();
         backend = b.get();
         CpuUsageUnitStart();
-        app = std::make_unique<TApplication>(std::move(b));
+        app = std::make_unique<THeadlessApplication>(std::move(b));
         app->CreateForm(AboutWindow);
         AboutWindow->Show();
         app->ProcessMessages();

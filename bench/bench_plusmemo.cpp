@@ -8,7 +8,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/PlusMemo.h"
 
 namespace {
@@ -19,7 +19,7 @@ const char* const kSentence =
 struct Session {
     explicit Session(int lines)
     {
-        app = std::make_unique<TApplication>(std::make_unique<THeadlessBackend>());
+        app = std::make_unique<THeadlessApplication>(std::make_unique<THeadlessBackend>());
         form = CreateForm<TForm>(app.get());
         form->SetBorderStyle(TFormBorderStyle::bsNone);
         form->SetBounds(0, 0, 390, 418);

@@ -7,7 +7,7 @@
 
 #include "app/AboutUnit.h"
 #include "platform/vcl/Application.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "settings/Ini_U.h"
 #include "slide/Slide1.h"
 #include "sysinfo/CpuUsage_U.h"
@@ -29,7 +29,7 @@ struct Session {
         auto b = std::make_unique<THeadlessBackend>();
         backend = b.get();
         CpuUsageUnitStart();
-        app = std::make_unique<TApplication>(std::move(b));
+        app = std::make_unique<THeadlessApplication>(std::move(b));
         app->CreateForm(AboutWindow);
         AboutWindow->Show();
         AboutWindow->Notebook1->SetPageIndex(PageSlide);

@@ -7,11 +7,11 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static TApplication* app = new TApplication(std::make_unique<THeadlessBackend>());
+    static TApplication* app = new THeadlessApplication(std::make_unique<THeadlessBackend>());
     (void)app;
     std::string text(reinterpret_cast<const char*>(data), size);
     try {

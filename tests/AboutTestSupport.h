@@ -8,7 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "settings/Ini_U.h"
 #include "tests/IniFileSupport.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tests/NativeEvents.h"
 
@@ -27,7 +27,7 @@ protected:
         Backend = backend.get();
         Backend->SetScreenSize(screenWidth, screenHeight);
         CpuUsageUnitStart();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         App->CreateForm(AboutWindow);
         AboutWindow->Show();
         App->ProcessMessages();

@@ -123,7 +123,7 @@ TEST(AboutWindowPlacement, CentresEachHalfSeparatelyWithoutClamping)
         THeadlessBackend* b = backend.get();
         CpuUsageUnitStart();
         {
-            TApplication app(std::move(backend));
+            THeadlessApplication app(std::move(backend));
             app.CreateForm(AboutWindow);
             EXPECT_EQ(AboutWindow->Left(), c.Left) << c.W << "x" << c.H;
             EXPECT_EQ(AboutWindow->Top(), c.Top) << c.W << "x" << c.H;
@@ -161,7 +161,7 @@ TEST(AboutWindowPlacement, ShowsWithTheTitleBarOnTheWorkArea)
         THeadlessBackend* b = backend.get();
         CpuUsageUnitStart();
         {
-            TApplication app(std::move(backend));
+            THeadlessApplication app(std::move(backend));
             app.CreateForm(AboutWindow);
             AboutWindow->Show();
             EXPECT_EQ(AboutWindow->Left(), c.Left) << c.W << "x" << c.H;
@@ -198,7 +198,7 @@ TEST(AboutWindowPlacement, TheBackendHearsTheWindowSizeBeforeTheScreenIsAskedFor
     FittingBackend* b = backend.get();
     CpuUsageUnitStart();
     {
-        TApplication app(std::move(backend));
+        THeadlessApplication app(std::move(backend));
         app.CreateForm(AboutWindow);
         ASSERT_EQ(b->Told.size(), 1u);
         EXPECT_EQ(b->Told[0], TSize({430, 568}));
@@ -464,7 +464,7 @@ TEST(FormDescriptions, EveryEmbeddedFormParsesAndBrokenOnesNameTheLine)
 TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
 {
     CpuUsageUnitStart();
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     struct Case {
         const char* Text;
         const char* Expected;
@@ -506,7 +506,7 @@ TEST(FormDescriptions, UnknownClassPropertyOrHandlerIsAnErrorAtItsLine)
 
 TEST(FormDescriptions, PropertiesComeFromTheClassAndItsBases)
 {
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     const char* text = R"(object F: TForm
   Tag = 5
   Font.Height = -20
@@ -620,7 +620,7 @@ TEST(AboutWindowCreation, AnErrorSkipsTheRestOfCreationAndTheWindowStillShows)
         SetRegistrySource(HKEY_PERFORMANCE_DATA, std::move(live));
     });
     {
-        TApplication app(std::make_unique<THeadlessBackend>());
+        THeadlessApplication app(std::make_unique<THeadlessBackend>());
         app.CreateForm(AboutWindow);
         ASSERT_EQ(app.ShownMessages().size(), 1u);
         EXPECT_EQ(app.ShownMessages()[0], "Unable to locate the \"Processor\" performance object");
@@ -661,7 +661,7 @@ TEST(AboutWindowCreation, TheCpuPageRecoversWhenTheFirstSampleFailed)
     });
     auto backend = std::make_unique<THeadlessBackend>();
     THeadlessBackend* clock = backend.get();
-    TApplication app(std::move(backend));
+    THeadlessApplication app(std::move(backend));
     app.CreateForm(AboutWindow);
     ASSERT_EQ(app.ShownMessages().size(), 1u) << "creation's sample fails";
     AboutWindow->Show();

@@ -12,7 +12,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/Menus.h"
 #include "tests/NativeEvents.h"
 
@@ -148,7 +148,7 @@ protected:
     {
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         App->CreateForm(Host);
         Host->Notebook1->SetPageIndex(0);
         Host->Show();

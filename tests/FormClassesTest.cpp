@@ -11,7 +11,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PlusMemo.h"
 #include "platform/vcl/StdCtrls.h"
@@ -80,7 +80,7 @@ T& Find(TForm& form, const char* name)
 
 TEST(FormClasses, EveryClassIsMadeAsItselfAndReadsItsOwnNames)
 {
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     TForm form(nullptr);
     BuildForm(&form, *ParseFormText(kEveryClass, "f.dfm"), "f.dfm", {});
 
@@ -123,7 +123,7 @@ TEST(FormClasses, EveryClassIsMadeAsItselfAndReadsItsOwnNames)
 
 TEST(FormClasses, APageGoesIntoANotebookOnly)
 {
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     struct Case {
         const char* Text;
         const char* Expected;

@@ -11,7 +11,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "tests/ScopeExit.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST(FormLoader, FormsReadThroughTheLoaderTheApplicationInstalls)
     const TFormLoader previous = TForm::Loader();
     ScopeExit restore([previous] { TForm::SetLoader(previous); });
     TForm::SetLoader(nullptr);
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     EXPECT_EQ(TForm::Loader(), &ReadFormResource);
 
     TForm::SetLoader(&RecordingLoader);

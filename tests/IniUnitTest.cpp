@@ -7,7 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "settings/Ini_U.h"
@@ -38,7 +38,7 @@ protected:
         Settings::SetUp();
         auto backend = std::make_unique<THeadlessBackend>();
         m_Backend = backend.get();
-        m_App = std::make_unique<TApplication>(std::move(backend));
+        m_App = std::make_unique<THeadlessApplication>(std::move(backend));
         m_Form = new TForm(m_App.get());
         m_Form->SetName("TetrisWindow");
         m_Form->AfterConstruction();

@@ -45,6 +45,14 @@ private:
     bool m_Refuse;
 };
 
+// No one at the screen: boxes raised in the loop go into the record only,
+// and a popup menu stays open to the loop that called.
+class TNoOneAnswers final : public TModalPolicy {
+public:
+    bool RunsMessageBox() override { return false; }
+    bool MenuWaits() override { return false; }
+};
+
 class NoVersion : public VersionSource {
 public:
     bool GetVersion(OSVERSIONINFOA&) override { return false; }
@@ -100,7 +108,8 @@ TEST(MainBlock, AFailureThatEndsTheProgramIsShownInTheSystemsBoxAndOnStandardErr
             return display;
         };
         testing::internal::CaptureStderr();
-        const int status = RunMainBlock(open, c.Display);
+        TNoOneAnswers noOne;
+        const int status = RunMainBlock(open, c.Display, &noOne);
         const std::string err = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(status, c.Status);

@@ -11,7 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TextLayout.h"
 #include "tests/NativeEvents.h"
@@ -163,7 +163,7 @@ protected:
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = g_Backend = backend.get();
         Backend->SetScreenSize(1024, 768);
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         App->CreateForm(Form);
         Form->Show();
         App->ProcessMessages();
@@ -574,7 +574,7 @@ TEST_F(PopupMenuTest, FreeingItemsOrTheFormWhileTheMenuIsOpenClosesIt)
 
 TEST(PopupMenuDescriptions, BrokenMenusNameTheLine)
 {
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     struct Case {
         const char* Text;
         const char* Expected;
@@ -601,7 +601,7 @@ TEST(PopupMenuDescriptions, BrokenMenusNameTheLine)
 
 TEST(PopupMenuDescriptions, ItemsAreTheFormsComponentsInTheMenusOrder)
 {
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     TForm form(nullptr);
     BuildForm(&form,
               *ParseFormText("object F: TForm\n  PopupMenu = M\n  object M: TPopupMenu\n"

@@ -13,7 +13,7 @@
 #include "tests/ScopeExit.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win32/Registry.h"
@@ -234,7 +234,7 @@ TEST_F(MiscSystemRegistry, KeysThatCannotBeOpenedReadAsEmpty)
 TEST_F(MiscSystemRegistry, TheControlsAreRefilledNotAppended)
 {
     SetAll();
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     TMemo memo(nullptr);
     TListBox list(nullptr);
     memo.Lines().SetText("SystemMemo1\n");

@@ -244,7 +244,7 @@ protected:
     {
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         App->CreateForm(Main);
         Main->SetBounds(100, 100, 300, 200);
         Main->Show();

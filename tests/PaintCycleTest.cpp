@@ -159,7 +159,7 @@ protected:
     void SetUp() override
     {
         auto backend = std::make_unique<THeadlessBackend>();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         Form = CreateForm<TForm>(App.get());
         Form->SetBorderStyle(TFormBorderStyle::bsNone);
         Form->SetBounds(0, 0, 120, 90);

@@ -8,7 +8,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/PlusMemo.h"
 #include "tests/AboutTestSupport.h"
 #include "tests/NativeEvents.h"
@@ -26,7 +26,7 @@ protected:
     {
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         Form = CreateForm<TForm>(App.get());
         Form->SetBorderStyle(TFormBorderStyle::bsNone);
         Form->SetBounds(0, 0, 200, 130);

@@ -515,7 +515,7 @@ TEST(SlideSounds, BrokenOrMissingImagesAreSilence)
     {
         auto b = std::make_unique<THeadlessBackend>();
         backend = b.get();
-        TApplication app(std::move(b));
+        THeadlessApplication app(std::move(b));
         const EmbeddedResource* click = FindEmbeddedResource("click", "wave");
         ASSERT_NE(click, nullptr);
         ASSERT_EQ(click->Size, kClickBytes);
@@ -625,7 +625,7 @@ TEST(SlideWindowAlone, ARefusedWriteInItsOwnCloseIsShownAndItStillCloses)
     initest::WriteFile(dir.File("quillmere.ini"), "[Options]\n");
     ASSERT_EQ(chmod(dir.File("quillmere.ini").c_str(), 0444), 0);
     {
-        TApplication app(std::make_unique<THeadlessBackend>());
+        THeadlessApplication app(std::make_unique<THeadlessBackend>());
         TSlideWindow* window = CreateForm<TSlideWindow>(&app);
         SlideWindow = window;
         window->Close();

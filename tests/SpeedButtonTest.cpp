@@ -11,7 +11,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/Hints.h"
 #include "tests/NativeEvents.h"
 
@@ -103,7 +103,7 @@ protected:
     {
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         App->CreateForm(Form);
         Form->Show();
         App->ProcessMessages();
@@ -256,7 +256,7 @@ TEST(FormCanvas, DrawingOutsideAPaintPresentsOnlyTheRectanglesDrawn)
 {
     auto backend = std::make_unique<THeadlessBackend>();
     THeadlessBackend* b = backend.get();
-    TApplication app(std::move(backend));
+    THeadlessApplication app(std::move(backend));
     auto* form = CreateForm<TForm>(&app);
     form->SetBounds(0, 0, 300, 200);
     form->Show();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/vcl/Application.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "settings/Ini_U.h"
 #include "tests/IniFileSupport.h"
 #include "tests/TetrisGlassSupport.h"
@@ -24,7 +24,7 @@ protected:
         std::memset(CurFigure, 0, sizeof CurFigure);
         auto backend = std::make_unique<THeadlessBackend>();
         Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         Game = CreateForm<TTetrisWindow>(App.get());
         TetrisWindow = Game;
         Game->Show();

@@ -260,7 +260,7 @@ TEST(TimerBeforeApplication, RunsOnceTheApplicationExistsWithItsWholeInterval)
         auto backend = std::make_unique<THeadlessBackend>();
         THeadlessBackend* clock = backend.get();
         clock->Advance(5000);
-        TApplication app(std::move(backend));
+        THeadlessApplication app(std::move(backend));
         // The interval counts from the application's start, not from a clock
         // that did not run yet when the timer was made.
         app.ProcessMessages();

@@ -10,7 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "tests/NativeEvents.h"
 
 // Pixels as "RRGGBB" for readable failure messages.
@@ -27,7 +27,7 @@ protected:
     {
         std::unique_ptr<THeadlessBackend> backend = MakeBackend();
         Backend = backend.get();
-        App = std::make_unique<TApplication>(std::move(backend));
+        App = std::make_unique<THeadlessApplication>(std::move(backend));
         Form = new TForm(App.get());
         Form->SetBorderStyle(TFormBorderStyle::bsNone);
         Form->SetBounds(100, 100, 300, 200);

@@ -13,6 +13,7 @@
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/FormHost.h"
+#include "platform/vcl/ModalPolicy.h"
 
 class TForm;
 class TTimer;
@@ -122,7 +123,12 @@ public:
     void DeferRelease(TForm* form) override;
     void FormFreed(TForm* form) override;
     const std::vector<TForm*>& TopLevelForms() const override { return m_TopLevel; }
-    // Text of the message boxes shown while the backend is not interactive.
+    // Who answers the message boxes' and popup menus' nested loops: a
+    // person at the screen, unless a policy is installed (null: the person
+    // again). The application does not own it.
+    void SetModalPolicy(TModalPolicy* policy) { m_ModalPolicy = policy ? policy : &m_ScreenPolicy; }
+    TModalPolicy& ModalPolicy() { return *m_ModalPolicy; }
+    // Text of the message boxes raised, in order.
     const std::vector<std::string>& ShownMessages() const { return m_ShownMessages; }
     void ClearShownMessages() { m_ShownMessages.clear(); }
     // The keys gone down and not yet up, by the events the loop handed on.
@@ -154,6 +160,8 @@ private:
     int m_HandlerDepth = 0; // handlers running now (SafeCall)
     TForm* m_Raiser = nullptr; // top-level form of the handler running now (SafeCall's source)
     std::vector<std::string> m_ShownMessages;
+    TModalPolicy m_ScreenPolicy;
+    TModalPolicy* m_ModalPolicy = &m_ScreenPolicy;
     int m_ModalDepth = 0;
     std::vector<TInputGrab*> m_Grabs;         // the top one last
     std::vector<TInputObserver*> m_Observers;

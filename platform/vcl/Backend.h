@@ -1,7 +1,9 @@
 #pragma once
-// The one interface between the class library and a display. The SDL backend
-// drives a real screen; the headless backend drives tests with a manual clock,
-// scripted input and in-memory windows.
+// The one interface between the class library and a display. The SDL and
+// Win32 backends drive a real screen; the headless backend drives tests with
+// a manual clock, scripted input and in-memory windows. What the displays
+// share is TDisplay's (Display.h); who answers modal loops where no one sits
+// at the screen is the application's policy (ModalPolicy.h), not a display's.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,19 +105,6 @@ public:
     // when there is no audio device.
     virtual void PlayWave(const std::uint8_t* data, std::size_t size) = 0;
     virtual void StopSound() = 0;
-    // False for test backends: modal boxes then record their text and, unless
-    // RunsModalBox says otherwise, return at once.
-    virtual bool Interactive() const = 0;
-    virtual void ShowMessageRecord(const std::string& text) { (void)text; }
-    // Whether the message box about to show runs its nested loop.
-    virtual bool RunsModalBox() { return Interactive(); }
-    // Called at each turn of a modal box's nested loop, before the turn waits,
-    // with the box's window and the middle of its OK button (client coordinates).
-    virtual void ModalTurn(TNativeWindow* box, TPoint okButton)
-    {
-        (void)box;
-        (void)okButton;
-    }
     // One turn of the application's loop without input: fires the due timers,
     // paints, and returns the next deadline (milliseconds of NowMs(); -1:
     // none). The application hands it over when it starts and takes it back

@@ -1,5 +1,5 @@
-// Raising the application's information box: the record the tests read, one box
-// at a time, its owner, and the display's own box where it has one, else ours
+// Raising the application's information box: the record of boxes, one box at
+// a time, its owner, and the display's own box where it has one, else ours
 // (MessageBox.h).
 #include <algorithm>
 
@@ -33,18 +33,12 @@ TForm* TApplication::TopLevelFormOf(TComponent* component)
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption)
 {
-    if (!m_Backend->Interactive()) {
-        m_ShownMessages.push_back(text);
-        m_Backend->ShowMessageRecord(text);
-        if (m_ModalDepth > 0 || !m_Backend->RunsModalBox())
-            return;
-    }
+    m_ShownMessages.push_back(text);
     // A box raised while one is showing waits its turn in the record only,
-    // so a failing timer cannot stack boxes without end.
-    if (m_ModalDepth > 0) {
-        m_ShownMessages.push_back(text);
+    // so a failing timer cannot stack boxes without end; so does a box the
+    // policy leaves unanswered.
+    if (m_ModalDepth > 0 || !m_ModalPolicy->RunsMessageBox())
         return;
-    }
     // The box's owner: the top-level window of the form whose handler raised
     // it, else the main form's. A form freed since its handler began is out of
     // the list and is not asked.

@@ -281,12 +281,16 @@ void TPopupMenu::Popup(int x, int y)
     const unsigned serial = g_OpenSerial = ++g_NextSerial;
     g_Aftermath = {};
     g_Grab.Open();
-    if (!Application->Backend().Interactive()) {
-        Application->ProcessMessages();
-        return;
-    }
-    while (g_OpenSerial == serial && !Application->Terminated())
+    // The menu's own loop, until the menu closes (or the program ends). A
+    // policy that answers in the person's place may stop it from waiting:
+    // the menu then stays open to the loop that called.
+    while (g_OpenSerial == serial && !Application->Terminated()) {
+        if (!Application->ModalPolicy().MenuWaits()) {
+            Application->ProcessMessages();
+            return;
+        }
         Application->HandleMessage();
+    }
     if (g_OpenSerial == serial)
         Dismiss();
 }

@@ -123,7 +123,7 @@ void TMessageBox::ShowModal(TNativeWindow* owner)
     Application->PushGrab(&grab);
     const TScopeExit release([&] { Application->RemoveGrab(&grab); });
     while (!Done()) {
-        Application->Backend().ModalTurn(NativeWindow(), OkButtonCentre());
+        Application->ModalPolicy().MessageBoxTurn(NativeWindow(), OkButtonCentre());
         Application->HandleMessage();
     }
 }

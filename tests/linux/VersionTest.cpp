@@ -12,7 +12,7 @@
 #include "tests/IniTestSupport.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/HeadlessApplication.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Version.h"
@@ -256,7 +256,7 @@ TEST_F(VersionListPage, FillingTheListSetsTheCaptionAndTheNineRows)
 
 TEST(VersionList, WithoutTheAboutWindowOnlyTheListIsFilled)
 {
-    TApplication app(std::make_unique<THeadlessBackend>());
+    THeadlessApplication app(std::make_unique<THeadlessBackend>());
     ASSERT_EQ(AboutWindow, nullptr);
     TListBox list(nullptr);
     FillVersionList(&list);

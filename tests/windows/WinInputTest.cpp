@@ -150,5 +150,5 @@ TEST(WinInput, TheScaleIsTheDpiOverNinetySixRoundedDown)
     const Case cases[] = {{0, 1}, {72, 1}, {96, 1}, {120, 1}, {144, 1}, {191, 1}, {192, 2},
                           {240, 2}, {288, 3}, {384, 4}, {768, 8}, {2000, 8}};
     for (const Case& c : cases)
-        EXPECT_EQ(ScaleForDpi(c.dpi), c.scale) << c.dpi;
+        EXPECT_EQ(DisplayScaleForDpi(c.dpi), c.scale) << c.dpi;
 }

@@ -57,9 +57,7 @@ void THeadlessBackend::WindowGone(THeadlessWindow* w)
 
 bool THeadlessBackend::WaitEvent(TNativeEvent& event, std::int64_t deadlineMs)
 {
-    if (!m_Queue.empty()) {
-        event = m_Queue.front();
-        m_Queue.pop_front();
+    if (TakePending(event)) {
         if (CursorFollowsEvents && (event.Type == TNativeEvent::Kind::MouseMove ||
                                     event.Type == TNativeEvent::Kind::MouseDown ||
                                     event.Type == TNativeEvent::Kind::MouseUp)) {
@@ -89,7 +87,7 @@ void THeadlessBackend::ModalBoxMade(TNativeWindow* owner)
     m_TurnsLeft = -1;
 }
 
-void THeadlessBackend::ModalTurn(TNativeWindow* box, TPoint okButton)
+void THeadlessBackend::MessageBoxTurn(TNativeWindow* box, TPoint okButton)
 {
     ++ModalTurns;
     if (m_TurnsLeft < 0) {
@@ -108,7 +106,7 @@ void THeadlessBackend::ModalTurn(TNativeWindow* box, TPoint okButton)
     e.X = okButton.X;
     e.Y = okButton.Y;
     e.Type = TNativeEvent::Kind::MouseDown;
-    m_Queue.push_back(e);
+    Queue(e);
     e.Type = TNativeEvent::Kind::MouseUp;
-    m_Queue.push_back(e);
+    Queue(e);
 }

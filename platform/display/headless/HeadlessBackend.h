@@ -1,12 +1,15 @@
 #pragma once
 // The backend that tests drive: windows are framebuffers in memory, the clock
-// moves only when the test says so, input is scripted, and sounds and message
-// boxes are recorded.
+// moves only when the test says so, input is scripted, and sounds are
+// recorded. Its answers (Answers()) stand in for the person at the screen in
+// the application's modal loops (THeadlessApplication installs them).
 #include <deque>
 
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/ClickSequence.h"
+#include "platform/vcl/Display.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ModalPolicy.h"
 
 class THeadlessWindow : public TNativeWindow {
 public:
@@ -43,7 +46,7 @@ private:
     bool m_Visible = false;
 };
 
-class THeadlessBackend : public TBackend {
+class THeadlessBackend : public TDisplay {
 public:
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
     bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) override;
@@ -54,9 +57,6 @@ public:
     TPoint CursorPos() override { return m_Cursor; }
     void PlayWave(const std::uint8_t* data, std::size_t size) override;
     void StopSound() override {}
-    bool Interactive() const override { return false; }
-    bool RunsModalBox() override { return !m_Answers.empty(); }
-    void ModalTurn(TNativeWindow* box, TPoint okButton) override;
 
     // --- What a test does ---
     void SetScreenSize(int width, int height) { m_Screen = {width, height}; }
@@ -70,7 +70,7 @@ public:
     bool CursorFollowsEvents = true;
     // A press pushed with Clicks = 0 is counted as the platform counts it, by
     // the manual clock at the moment it is handled.
-    void Push(const TNativeEvent& event) { m_Queue.push_back(event); }
+    void Push(const TNativeEvent& event) { Queue(event); }
     // Moves the clock; the next ProcessMessages fires what fell due.
     void Advance(std::int64_t ms) { m_Now += ms; }
     std::vector<THeadlessWindow*> Windows() const { return m_Windows; }
@@ -78,6 +78,11 @@ public:
     void ModalBoxMade(TNativeWindow* owner);
     // Sizes of the WAVE images played, in order.
     std::vector<std::size_t> PlayedSounds;
+    // The answers to the application's modal loops: a message box runs its
+    // nested loop only when AnswerMessageBox scripted an answer for it, and a
+    // popup menu's loop waits only while scripted input is queued (else the
+    // menu stays open to the test's next ProcessMessages).
+    TModalPolicy& Answers() { return m_Policy; }
     // Scripts the answer to the next message box: its nested loop runs, and
     // after `turns` turns its OK button is pressed and released. Each turn
     // waits for the next timer, so timers fire and windows repaint meanwhile.
@@ -89,7 +94,19 @@ public:
     std::vector<TNativeWindow*> ModalBoxOwners;
 
 private:
-    std::deque<TNativeEvent> m_Queue;
+    class TAnswers : public TModalPolicy {
+    public:
+        explicit TAnswers(THeadlessBackend& backend) : m_Backend(backend) {}
+        bool RunsMessageBox() override { return !m_Backend.m_Answers.empty(); }
+        void MessageBoxTurn(TNativeWindow* box, TPoint okButton) override { m_Backend.MessageBoxTurn(box, okButton); }
+        bool MenuWaits() override { return m_Backend.HasPending(); }
+
+    private:
+        THeadlessBackend& m_Backend;
+    };
+    void MessageBoxTurn(TNativeWindow* box, TPoint okButton);
+
+    TAnswers m_Policy{*this};
     std::int64_t m_Now = 1000;
     TSize m_Screen{1920, 1080};
     TRect m_WorkArea;

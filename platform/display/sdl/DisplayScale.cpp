@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -43,48 +42,6 @@ double XftDpiFromResources(std::string_view resources)
             dpi = kBaseDpi;
     }
     return dpi;
-}
-
-int DisplayScaleForDpi(double dpi)
-{
-    if (!(dpi >= kBaseDpi))
-        return 1;
-    return static_cast<int>(std::min(std::floor(dpi / kBaseDpi), static_cast<double>(kMaxDisplayScale)));
-}
-
-int UnscaleCoordinate(int screen, int scale)
-{
-    int q = screen / scale;
-    return (screen % scale != 0 && screen < 0) ? q - 1 : q;
-}
-
-TRect ScaleRect(const TRect& r, int scale)
-{
-    return {r.Left * scale, r.Top * scale, r.Right * scale, r.Bottom * scale};
-}
-
-void BlockScale(const std::uint32_t* src, int srcStride, std::uint32_t* dst, int dstStride, const TRect& r,
-                int scale)
-{
-    const auto srcPitch = static_cast<std::ptrdiff_t>(srcStride);
-    const auto dstPitch = static_cast<std::ptrdiff_t>(dstStride);
-    const std::size_t rowBytes = static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(scale) * 4;
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        const std::uint32_t* in = src + y * srcPitch + r.Left;
-        std::uint32_t* first = dst + static_cast<std::ptrdiff_t>(y) * scale * dstPitch + r.Left * scale;
-        std::uint32_t* out = first;
-        if (scale == 2) {
-            // The common density, with the block width known to the compiler.
-            for (int x = 0; x < r.Width(); ++x, out += 2)
-                out[0] = out[1] = in[x];
-        } else {
-            for (int x = 0; x < r.Width(); ++x, out += scale)
-                std::fill_n(out, scale, in[x]);
-        }
-        // The other rows of the block repeat the first.
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(first + k * dstPitch, first, rowBytes);
-    }
 }
 
 TRect PrimaryMonitorOf(const std::vector<MonitorFacts>& monitors)

@@ -1,13 +1,12 @@
 #pragma once
-// Whole-number scaling for screens of high density. The program draws at 96
-// dots per inch; on a denser screen every framebuffer pixel is shown as a
-// block of Scale x Scale screen pixels, nothing smoothed, and screen
-// coordinates are divided back. These functions hold no SDL and no X11, so
-// the tests check them directly.
+// The density and the monitors of an X screen, as the SDL backend reads
+// them; the scaling itself is every display's (platform/vcl/Display.h).
+// These functions hold no SDL and no X11, so the tests check them directly.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/vcl/Display.h"
 #include "platform/vcl/Types.h"
 
 // The desktop's dots per inch from the text of an X resource database (the
@@ -15,24 +14,6 @@
 // of "Xft.dpi". 96 when the resource is absent or its value is not a positive
 // number.
 double XftDpiFromResources(std::string_view resources);
-
-// Screen pixels per framebuffer pixel: dpi / 96 rounded down, at least 1 and at
-// most kMaxDisplayScale (a bogus resource must not ask for windows no display
-// can hold).
-inline constexpr int kMaxDisplayScale = 8;
-int DisplayScaleForDpi(double dpi);
-
-// Screen pixels to framebuffer pixels, rounding toward minus infinity: the
-// pixel left of or above a window's edge is -1, not 0.
-int UnscaleCoordinate(int screen, int scale);
-
-// The screen rectangle that shows a framebuffer rectangle.
-TRect ScaleRect(const TRect& r, int scale);
-
-// Copies the framebuffer rectangle r of src (rows of srcStride pixels) to dst
-// (rows of dstStride pixels) as blocks of scale x scale pixels, at ScaleRect(r).
-void BlockScale(const std::uint32_t* src, int srcStride, std::uint32_t* dst, int dstStride, const TRect& r,
-                int scale);
 
 // A monitor of the X screen (a RandR monitor), in screen pixels.
 struct MonitorFacts {

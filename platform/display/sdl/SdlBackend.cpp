@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <stdexcept>
 
@@ -19,6 +18,7 @@
 #include "platform/display/sdl/WaylandSeat.h"
 #include "platform/display/sdl/X11Support.h"
 #include "platform/vcl/ClickSequence.h"
+#include "platform/vcl/Display.h"
 #include "platform/vcl/ScreenFit.h"
 
 namespace {
@@ -46,7 +46,7 @@ TShiftState MouseShift()
 // pixels: screen pixels divided by the display scale, from the primary
 // monitor's top-left corner (see SdlWindow.h). The monitor and its work area
 // are read as the backend starts.
-class SdlBackend : public TBackend {
+class SdlBackend : public TDisplay {
 public:
     SdlBackend(int densityScale, const TRect& monitor, const TRect& workArea)
         : m_DensityScale(densityScale), m_Monitor(monitor), m_WorkArea(workArea)
@@ -103,11 +103,8 @@ public:
     bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) override
     {
         for (;;) {
-            if (!m_Pending.empty()) {
-                event = m_Pending.front();
-                m_Pending.pop_front();
+            if (TakePending(event))
                 return true;
-            }
             // The wait also ends when the audio device is due to close.
             m_Audio.CloseWhenDone(NowMs());
             std::int64_t until = deadlineMs;
@@ -179,8 +176,6 @@ public:
 
     void PlayWave(const std::uint8_t* data, std::size_t size) override { m_Audio.Play(data, size); }
     void StopSound() override { m_Audio.Stop(); }
-
-    bool Interactive() const override { return true; }
 
 private:
     // --- The system move without a window manager -------------------------------
@@ -352,11 +347,11 @@ private:
             ev.Key = key.VirtualKey;
             ev.Repeat = e.key.repeat != 0;
             ev.Shift = key.Shift;
-            m_Pending.push_back(ev);
+            Queue(ev);
             if (ev.Type == K::KeyDown && key.Char) {
                 ev.Type = K::Char;
                 ev.CodePoint = key.Char;
-                m_Pending.push_back(ev);
+                Queue(ev);
             }
             return;
         }
@@ -379,14 +374,14 @@ private:
                 ch.Type = K::Char;
                 ch.Window = WindowOf(e.text.windowID);
                 ch.CodePoint = cp;
-                m_Pending.push_back(ch);
+                Queue(ch);
             }
             return;
         default:
             break;
         }
         if (ev.Type != K::None)
-            m_Pending.push_back(ev);
+            Queue(ev);
     }
 
     int m_DensityScale = 1;
@@ -394,7 +389,6 @@ private:
     ScreenGrid m_Grid;
     std::unique_ptr<SdlCursors> m_Cursors = std::make_unique<SdlCursors>();
     std::map<Uint32, TNativeWindow*> m_Windows;
-    std::deque<TNativeEvent> m_Pending;
     // Until then the wait pumps through SDL (see WaitEvent); a key sets it.
     static constexpr std::int64_t kTypingMs = 500;
     std::int64_t m_TypingUntilMs = 0;

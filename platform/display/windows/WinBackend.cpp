@@ -1,11 +1,11 @@
 #include "platform/display/windows/WinBackend.h"
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "platform/vcl/Display.h"
 #include "platform/vcl/ScreenFit.h"
 #include "platform/display/windows/WinMessageBox.h"
 #include "platform/display/windows/WinTurnTimer.h"
@@ -17,7 +17,7 @@ namespace {
 // pixels: screen pixels divided by the scale of the primary screen (each
 // window divides its own by its monitor's). No scale goes beyond the one at
 // which the main window fits the primary monitor's work area.
-class WinBackend final : public TBackend, private WinEventSink {
+class WinBackend final : public TDisplay, private WinEventSink {
 public:
     explicit WinBackend(int densityScale) : m_DensityScale(densityScale), m_Scale(densityScale) {}
     ~WinBackend() override { StopSound(); }
@@ -30,11 +30,8 @@ public:
     bool WaitEvent(TNativeEvent& event, std::int64_t deadlineMs) override
     {
         for (;;) {
-            if (!m_Pending.empty()) {
-                event = m_Pending.front();
-                m_Pending.pop_front();
+            if (TakePending(event))
                 return true;
-            }
             MSG msg;
             if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (msg.message == WM_QUIT) {
@@ -80,7 +77,7 @@ public:
     void FitMainWindow(TSize size) override
     {
         const RECT area = PrimaryWorkArea();
-        m_MaxScale = FittingScale(WinInput::kMaxScale, size, {area.right - area.left, area.bottom - area.top});
+        m_MaxScale = FittingScale(kMaxDisplayScale, size, {area.right - area.left, area.bottom - area.top});
         m_Scale = std::min(m_DensityScale, m_MaxScale);
     }
 
@@ -88,7 +85,7 @@ public:
     {
         POINT pt{0, 0};
         ::GetCursorPos(&pt);
-        return {WinInput::Unscale(pt.x, m_Scale), WinInput::Unscale(pt.y, m_Scale)};
+        return {UnscaleCoordinate(pt.x, m_Scale), UnscaleCoordinate(pt.y, m_Scale)};
     }
 
     void PlayWave(const std::uint8_t* data, std::size_t size) override
@@ -107,8 +104,6 @@ public:
         m_Sound.clear();
     }
 
-    bool Interactive() const override { return true; }
-
     void SetLoopTurn(std::function<std::int64_t()> turn) override { m_LoopTurn = std::move(turn); }
 
     bool ShowNativeMessageBox(TNativeWindow* owner, const std::string& text, const std::string& caption,
@@ -122,7 +117,7 @@ public:
     }
 
 private:
-    void Push(const TNativeEvent& event) override { m_Pending.push_back(event); }
+    void Push(const TNativeEvent& event) override { Queue(event); }
     bool InputHeld() const override { return m_BoxDepth > 0; }
     void MoveLoop(bool running) override
     {
@@ -146,13 +141,12 @@ private:
 
     int m_DensityScale = 1;
     int m_Scale = 1;
-    int m_MaxScale = WinInput::kMaxScale;
+    int m_MaxScale = kMaxDisplayScale;
     int m_BoxDepth = 0;
     std::function<std::int64_t()> m_LoopTurn;
     // While the system moves a window, its loop runs our timers and painting.
     int m_MovingWindows = 0;
     std::unique_ptr<WinTurnTimer> m_MoveTimers;
-    std::deque<TNativeEvent> m_Pending;
     std::vector<std::uint8_t> m_Sound;
     std::function<void()> m_SessionSave;
 };
@@ -165,7 +159,7 @@ std::unique_ptr<TBackend> CreateWinBackend(std::string& error)
         error = "no desktop to show windows on";
         return nullptr;
     }
-    return std::make_unique<WinBackend>(WinInput::ScaleForDpi(SystemDpi()));
+    return std::make_unique<WinBackend>(DisplayScaleForDpi(SystemDpi()));
 }
 
 std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error) { return CreateWinBackend(error); }

@@ -5,18 +5,9 @@
 namespace WinInput {
 
 namespace {
-constexpr unsigned kBaseDpi = 96;
 constexpr int kWheelNotch = 120;
 constexpr char32_t kReplacement = 0xFFFD;
 } // namespace
-
-int ScaleForDpi(unsigned dpi) { return std::clamp(static_cast<int>(dpi / kBaseDpi), 1, kMaxScale); }
-
-int Unscale(int screen, int scale)
-{
-    const int q = screen / scale;
-    return (screen % scale != 0 && screen < 0) ? q - 1 : q;
-}
 
 TShiftState ShiftOfKeys(bool shift, bool ctrl, bool alt)
 {
@@ -43,8 +34,8 @@ bool TranslateMouse(unsigned message, std::uint64_t wParam, std::int64_t lParam,
     case kMButtonDown: case kMButtonUp: case kMButtonDblClk: event.Button = TMouseButton::mbMiddle; break;
     default: event.Button = TMouseButton::mbLeft; break;
     }
-    event.X = Unscale(LowWordSigned(lParam), scale);
-    event.Y = Unscale(HighWordSigned(lParam), scale);
+    event.X = UnscaleCoordinate(LowWordSigned(lParam), scale);
+    event.Y = UnscaleCoordinate(HighWordSigned(lParam), scale);
     const auto flags = static_cast<unsigned>(wParam);
     TShiftState s = ShiftOfKeys(flags & kMkShift, flags & kMkControl, alt);
     // A move carries the buttons held; a press or release, as SDL's do, only

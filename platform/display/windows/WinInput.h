@@ -1,11 +1,13 @@
 #pragma once
 // The translation of the system's window messages into the class library's
-// events, and the scale rule of dense screens. Plain numbers in, events out:
+// events, in framebuffer pixels (platform/vcl/Display.h scales). Plain
+// numbers in, events out:
 // nothing here includes the system's headers, so the tests check the tables
 // directly.
 #include <cstdint>
 
 #include "platform/vcl/Backend.h"
+#include "platform/vcl/Display.h"
 
 namespace WinInput {
 
@@ -23,15 +25,6 @@ enum Message : unsigned {
 // The button and modifier flags of a mouse message's wParam (MK_*).
 enum MouseFlags : unsigned { kMkLButton = 0x01, kMkRButton = 0x02, kMkShift = 0x04, kMkControl = 0x08,
                              kMkMButton = 0x10 };
-
-// Screen pixels per framebuffer pixel for a window of that many dots per inch:
-// dpi / 96 rounded down, at least 1 and at most kMaxScale.
-inline constexpr int kMaxScale = 8;
-int ScaleForDpi(unsigned dpi);
-
-// Screen pixels to framebuffer pixels, rounding toward minus infinity (the
-// pixel left of a window's edge is -1, as a captured mouse reports it).
-int Unscale(int screen, int scale);
 
 // The signed client coordinates packed in a mouse message's lParam.
 inline int LowWordSigned(std::int64_t lParam) { return static_cast<std::int16_t>(lParam & 0xFFFF); }

@@ -1,7 +1,6 @@
 #include "platform/display/windows/WinWindow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/vcl/FirstFrame.h"
@@ -42,8 +41,6 @@ RECT OuterRect(const TRect& client, DWORD style, DWORD exStyle)
     return rc;
 }
 
-TRect ScaledRect(const TRect& r, int s) { return {r.Left * s, r.Top * s, r.Right * s, r.Bottom * s}; }
-
 // One rectangle of rows of 32-bit pixels (0x00RRGGBB, which is a BI_RGB DIB's
 // blue, green, red, unused) onto the device. The DIB handed over is exactly
 // the rectangle's rows, so its top-down and bottom-up readings agree.
@@ -83,7 +80,7 @@ WinWindow::WinWindow(const TWindowParams& p, WinEventSink& sink, int scale, int 
     if (p.StayOnTop || (p.Popup && owner && (::GetWindowLongW(owner->Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST)))
         m_ExStyle |= WS_EX_TOPMOST;
     m_Placed = p.Bounds;
-    const RECT outer = OuterRect(ScaledRect(p.Bounds, m_Scale), m_Style, m_ExStyle);
+    const RECT outer = OuterRect(ScaleRect(p.Bounds, m_Scale), m_Style, m_ExStyle);
     m_Hwnd = ::CreateWindowExW(m_ExStyle, kClassName, WideText(p.Title).c_str(), m_Style, outer.left, outer.top,
                                std::max<LONG>(1, outer.right - outer.left), std::max<LONG>(1, outer.bottom - outer.top),
                                owner ? owner->Hwnd() : nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
@@ -93,7 +90,7 @@ WinWindow::WinWindow(const TWindowParams& p, WinEventSink& sink, int scale, int 
     ::SetWindowLongPtrW(m_Hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinWindow::Procedure));
     m_Cursor = ::LoadCursorW(nullptr, IDC_ARROW);
     // The window's own monitor decides its scale.
-    const int own = std::min(WinInput::ScaleForDpi(WindowDpi(m_Hwnd)), m_MaxScale);
+    const int own = std::min(DisplayScaleForDpi(WindowDpi(m_Hwnd)), m_MaxScale);
     if (own != m_Scale) {
         m_Scale = own;
         SetBounds(m_Placed);
@@ -173,8 +170,8 @@ LRESULT WinWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         POINT pt{WinInput::LowWordSigned(lParam), WinInput::HighWordSigned(lParam)};
         ::ScreenToClient(m_Hwnd, &pt);
         ev.Type = K::MouseWheel;
-        ev.X = WinInput::Unscale(pt.x, m_Scale);
-        ev.Y = WinInput::Unscale(pt.y, m_Scale);
+        ev.X = UnscaleCoordinate(pt.x, m_Scale);
+        ev.Y = UnscaleCoordinate(pt.y, m_Scale);
         ev.WheelDelta = notches;
         const unsigned flags = LOWORD(wParam);
         ev.Shift = WinInput::ShiftOfKeys(flags & MK_SHIFT, flags & MK_CONTROL, ::GetKeyState(VK_MENU) < 0);
@@ -204,8 +201,8 @@ LRESULT WinWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOVE: {
         // The client area's new place on the screen.
         ev.Type = K::Moved;
-        ev.X = WinInput::Unscale(WinInput::LowWordSigned(lParam), m_Scale);
-        ev.Y = WinInput::Unscale(WinInput::HighWordSigned(lParam), m_Scale);
+        ev.X = UnscaleCoordinate(WinInput::LowWordSigned(lParam), m_Scale);
+        ev.Y = UnscaleCoordinate(WinInput::HighWordSigned(lParam), m_Scale);
         Emit(ev);
         return 0;
     }
@@ -217,11 +214,10 @@ LRESULT WinWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_DPICHANGED: {
-        const int scale = std::min(WinInput::ScaleForDpi(HIWORD(wParam)), m_MaxScale);
+        const int scale = std::min(DisplayScaleForDpi(HIWORD(wParam)), m_MaxScale);
         if (scale != m_Scale) {
             m_Scale = scale;
-            m_Blocks.clear();
-            m_BlocksWidth = m_BlocksHeight = 0;
+            m_Blocks.Clear();
             SetBounds(m_Placed);
             ev.Type = K::Expose;
             Emit(ev);
@@ -243,10 +239,7 @@ void WinWindow::Paint()
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_Hwnd, &ps);
-    const int s = m_Scale;
-    const TRect r{WinInput::Unscale(ps.rcPaint.left, s), WinInput::Unscale(ps.rcPaint.top, s),
-                  (ps.rcPaint.right + s - 1) / s, (ps.rcPaint.bottom + s - 1) / s};
-    Blit(dc, r);
+    Blit(dc, UnscaleRectCovering({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom}, m_Scale));
     ::EndPaint(m_Hwnd, &ps);
 }
 
@@ -260,29 +253,9 @@ void WinWindow::Blit(HDC dc, const TRect& r0)
             ShowRows(dc, m_Frame->Row(0), m_Frame->Width(), r);
         return;
     }
-    const TRect r = ScaledRect(r0, m_Scale).Intersect({0, 0, m_BlocksWidth, m_BlocksHeight});
+    const TRect r = ScaleRect(r0, m_Scale).Intersect({0, 0, m_Blocks.Width(), m_Blocks.Height()});
     if (!r.IsEmpty())
-        ShowRows(dc, m_Blocks.data(), m_BlocksWidth, r);
-}
-
-void WinWindow::ScaleIntoBlocks(const TPixelBuffer& frame, const TRect& r)
-{
-    const int s = m_Scale;
-    if (m_BlocksWidth != frame.Width() * s || m_BlocksHeight != frame.Height() * s) {
-        m_BlocksWidth = frame.Width() * s;
-        m_BlocksHeight = frame.Height() * s;
-        m_Blocks.assign(static_cast<size_t>(m_BlocksWidth) * static_cast<size_t>(m_BlocksHeight), 0);
-    }
-    const size_t rowBytes = static_cast<size_t>(r.Width()) * static_cast<size_t>(s) * 4;
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        const std::uint32_t* in = frame.Row(y) + r.Left;
-        std::uint32_t* first = m_Blocks.data() + static_cast<std::ptrdiff_t>(y) * s * m_BlocksWidth + r.Left * s;
-        std::uint32_t* out = first;
-        for (int x = 0; x < r.Width(); ++x, out += s)
-            std::fill_n(out, s, in[x]);
-        for (int k = 1; k < s; ++k)
-            std::memcpy(first + static_cast<std::ptrdiff_t>(k) * m_BlocksWidth, first, rowBytes);
-    }
+        ShowRows(dc, m_Blocks.Pixels(), m_Blocks.Width(), r);
 }
 
 void WinWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rects)
@@ -298,7 +271,7 @@ void WinWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
         if (r.IsEmpty())
             continue;
         if (m_Scale > 1)
-            ScaleIntoBlocks(frame, r);
+            m_Blocks.Take(frame, r, m_Scale);
         Blit(dc, r);
         shown = true;
     }
@@ -311,7 +284,7 @@ void WinWindow::Present(const TPixelBuffer& frame, const std::vector<TRect>& rec
 void WinWindow::SetBounds(const TRect& r)
 {
     m_Placed = r;
-    const RECT outer = OuterRect(ScaledRect(r, m_Scale), m_Style, m_ExStyle);
+    const RECT outer = OuterRect(ScaleRect(r, m_Scale), m_Style, m_ExStyle);
     ::SetWindowPos(m_Hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -322,7 +295,7 @@ TRect WinWindow::Bounds() const
     ::GetClientRect(m_Hwnd, &rc);
     POINT origin{0, 0};
     ::ClientToScreen(m_Hwnd, &origin);
-    return TRect::FromBounds(WinInput::Unscale(origin.x, m_Scale), WinInput::Unscale(origin.y, m_Scale),
+    return TRect::FromBounds(UnscaleCoordinate(origin.x, m_Scale), UnscaleCoordinate(origin.y, m_Scale),
                              rc.right / m_Scale, rc.bottom / m_Scale);
 }
 

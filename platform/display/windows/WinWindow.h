@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vcl/Backend.h"
+#include "platform/vcl/Display.h"
 #include "platform/display/windows/WinInput.h"
 #include "platform/display/windows/WinSystem.h"
 
@@ -61,8 +62,6 @@ private:
     void Paint();
     // Shows the framebuffer rectangle r (clipped to what is held) on dc.
     void Blit(HDC dc, const TRect& r);
-    // The screen image of a scaled window: the frame's rectangle r as blocks.
-    void ScaleIntoBlocks(const TPixelBuffer& frame, const TRect& r);
     TShiftState KeyShift() const;
 
     WinEventSink& m_Sink;
@@ -77,8 +76,7 @@ private:
     // The frame last presented: WM_PAINT is answered from it (scale 1), or
     // from its blocks (a dense screen).
     const TPixelBuffer* m_Frame = nullptr;
-    std::vector<std::uint32_t> m_Blocks;
-    int m_BlocksWidth = 0, m_BlocksHeight = 0;
+    TBlockFrame m_Blocks;
     HCURSOR m_Cursor = nullptr;
     HICON m_Icon = nullptr;
     WinInput::Utf16Decoder m_Chars;
