@@ -146,4 +146,19 @@ inline std::optional<std::string> Query(const Bytes& info, const char* path, UIN
     return std::string(static_cast<const char*>(value), len);
 }
 
+// The rows the about page lists for the program's own version block, as the
+// build made it (the version from the build, the other values from
+// resources/version/version.txt.in).
+inline const std::vector<std::string> kProgramVersionRows = {
+    "           TradeMark = Quillmere(TM)",
+    "        Company Name = Quillmere Developers",
+    "        File Version = " QUILLMERE_FILE_VERSION,
+    "     Product Version = " QUILLMERE_FILE_VERSION,
+    "           Copyright = (C) 2026 Quillmere",
+    "       Internal Name = quillmere",
+    "   Original Filename = quillmere",
+    "         Description = Quillmere about window",
+    "        Product Name = Quillmere",
+};
+
 } // namespace versiontest

@@ -208,20 +208,9 @@ TEST(BuiltVersionBlock, TheTestBinaryCarriesTheProgramsBlock)
     EXPECT_EQ(fixed.dwProductVersionLS, kVersionLS);
     EXPECT_EQ(Query(info, "\\VarFileInfo\\Translation"), AsText(Dwords({0x04E40409})));
 
-    const std::vector<std::string> expected = {
-        "           TradeMark = Quillmere(TM)",
-        "        Company Name = Quillmere Developers",
-        "        File Version = " QUILLMERE_FILE_VERSION,
-        "     Product Version = " QUILLMERE_FILE_VERSION,
-        "           Copyright = (C) 2026 Quillmere",
-        "       Internal Name = quillmere",
-        "   Original Filename = quillmere",
-        "         Description = Quillmere about window",
-        "        Product Name = Quillmere",
-    };
     TStrings rows;
     FillVersionRows(rows, ParamStr0());
-    EXPECT_EQ(rows.Lines(), expected);
+    EXPECT_EQ(rows.Lines(), kProgramVersionRows);
     for (const std::string& row : rows.Lines())
         EXPECT_EQ(row.substr(20, 3), " = ") << row;
     EXPECT_EQ(VersionValue(2), "Stuff");

@@ -50,20 +50,9 @@ TEST(BuiltVersionResource, TheTestBinaryCarriesTheProgramsBlockByteForByte)
     EXPECT_EQ(fixed.dwFileVersionMS, (QUILLMERE_VERSION_MAJOR << 16u) | QUILLMERE_VERSION_MINOR);
     EXPECT_EQ(Query(info, "\\VarFileInfo\\Translation"), std::string("\x09\x04\xE4\x04", 4));
 
-    const std::vector<std::string> expected = {
-        "           TradeMark = Quillmere(TM)",
-        "        Company Name = Quillmere Developers",
-        "        File Version = " QUILLMERE_FILE_VERSION,
-        "     Product Version = " QUILLMERE_FILE_VERSION,
-        "           Copyright = (C) 2026 Quillmere",
-        "       Internal Name = quillmere",
-        "   Original Filename = quillmere",
-        "         Description = Quillmere about window",
-        "        Product Name = Quillmere",
-    };
     TStrings rows;
     FillVersionRows(rows, ParamStr0());
-    EXPECT_EQ(rows.Lines(), expected);
+    EXPECT_EQ(rows.Lines(), kProgramVersionRows);
     EXPECT_EQ(VersionValue(2), "Stuff");
     EXPECT_EQ(VersionCaption(ParamStr0()), "About:  Quillmere");
 }
