@@ -14,7 +14,7 @@
 #include "bench/SamplerTicks.h"
 #include "bench/SyntheticStat.h"
 #include "platform/vcl/Application.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tetris/Tetris1.h"
 

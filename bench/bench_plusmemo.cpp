@@ -8,7 +8,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "platform/vcl/PlusMemo.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/sdl/DisplayScale.h"
-#include "platform/display/sdl/SdlBackend.h"
-#include "platform/display/sdl/X11Support.h"
+#include "platform/sdl/DisplayScale.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/X11Support.h"
 
 namespace {
 

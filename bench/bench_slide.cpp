@@ -7,7 +7,7 @@
 
 #include "app/AboutUnit.h"
 #include "platform/vcl/Application.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "settings/Ini_U.h"
 #include "slide/Slide1.h"
 #include "sysinfo/CpuUsage_U.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/display/sdl/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/win32/EmbeddedResources.h"
 #include "platform/win32/MMSystem.h"
 

@@ -22,13 +22,13 @@ quillmere_layer_probe(win32_own_header qwin32 platform/win32/User.h builds)
 # The Windows layer stands below the class library.
 quillmere_layer_probe(win32_includes_vcl qwin32 platform/vcl/Forms.h fails)
 # The class library reaches SDL only through its backend interface.
-quillmere_layer_probe(vcl_includes_sdl qvcl platform/display/sdl/SdlWindow.h fails)
+quillmere_layer_probe(vcl_includes_sdl qvcl platform/sdl/SdlWindow.h fails)
 # ... and the Windows backend too.
 if(DISPLAY_BACKEND STREQUAL windows)
-  quillmere_layer_probe(vcl_includes_windows qvcl platform/display/windows/WinBackend.h fails)
+  quillmere_layer_probe(vcl_includes_windows qvcl platform/windows/WinBackend.h fails)
 endif()
 # The headless backend is the tests' and benchmarks', not the class library's.
-quillmere_layer_probe(vcl_includes_headless qvcl platform/display/headless/HeadlessBackend.h fails)
+quillmere_layer_probe(vcl_includes_headless qvcl platform/headless/HeadlessBackend.h fails)
 # The program's units never include SDL.
 quillmere_layer_probe(unit_includes_sdl qunits SDL.h fails)
 

@@ -7,7 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "settings/Ini_U.h"
 #include "tests/IniFileSupport.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "sysinfo/CpuUsage_U.h"
 #include "tests/NativeEvents.h"
 

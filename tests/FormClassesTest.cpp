@@ -11,7 +11,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PlusMemo.h"
 #include "platform/vcl/StdCtrls.h"

@@ -7,7 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "settings/Ini_U.h"

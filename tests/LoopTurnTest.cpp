@@ -11,7 +11,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/vcl/Timer.h"
 #include "tests/NativeEvents.h"
 #include "tests/ToolkitTestSupport.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/MainBlock.h"
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/SysInfo.h"
 #include "settings/Ini_U.h"
 #include "tests/IniFileSupport.h"

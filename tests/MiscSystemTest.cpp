@@ -13,7 +13,7 @@
 #include "tests/ScopeExit.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win32/Registry.h"

@@ -11,7 +11,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Handlers.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "platform/vcl/Hints.h"
 #include "tests/NativeEvents.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/vcl/Application.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "settings/Ini_U.h"
 #include "tests/IniFileSupport.h"
 #include "tests/TetrisGlassSupport.h"

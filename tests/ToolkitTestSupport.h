@@ -10,7 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "tests/NativeEvents.h"
 
 // Pixels as "RRGGBB" for readable failure messages.

@@ -3,7 +3,7 @@
 # layer's own and break the units and the class library. The bridge
 # (platform/win32/windows/SystemBridge.cpp), the imaging bridge beside it
 # (ImagingBridge.cpp: WIC is COM, whose headers and apartment stay out of the
-# system bridge's plain calls) and the Windows backend (platform/display/windows/) may.
+# system bridge's plain calls) and the Windows backend (platform/windows/) may.
 #   cmake -DSOURCE_DIR=<source tree> -P CheckWindowsHeaders.cmake
 set(headers windows winbase winreg winuser wingdi winternl mmsystem shlobj shellapi objbase ole2 commctrl
             wincodec winver windef winnt)
@@ -17,7 +17,7 @@ foreach(folder ${folders})
   foreach(file ${files})
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
     if(relative STREQUAL "platform/win32/windows/SystemBridge.cpp"
-       OR relative STREQUAL "platform/win32/windows/ImagingBridge.cpp" OR relative MATCHES "^platform/display/windows/")
+       OR relative STREQUAL "platform/win32/windows/ImagingBridge.cpp" OR relative MATCHES "^platform/windows/")
       continue()
     endif()
     file(READ ${file} text)

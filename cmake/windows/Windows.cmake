@@ -6,7 +6,7 @@
 #
 # What it adds:
 # - the system libraries each layer links, and the Win32 display backend
-#   (platform/display/windows);
+#   (platform/windows);
 # - the resources (forms, pictures, sounds, icons) and the version block are real
 #   resources of each executable, made by the same generators, which a sub-build
 #   compiles for the build machine;

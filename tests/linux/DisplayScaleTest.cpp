@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/display/sdl/DisplayScale.h"
+#include "platform/sdl/DisplayScale.h"
 
 namespace {
 

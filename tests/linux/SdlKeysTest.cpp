@@ -2,7 +2,7 @@
 // characters that reach OnKeyPress.
 #include <gtest/gtest.h>
 
-#include "platform/display/sdl/SdlKeys.h"
+#include "platform/sdl/SdlKeys.h"
 #include "platform/win32/User.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/display/sdl/SessionEnd.h"
+#include "platform/sdl/SessionEnd.h"
 #include "tests/IniFileSupport.h"
 #include "tests/ScopeExit.h"
 

@@ -12,7 +12,7 @@
 #include "tests/IniTestSupport.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
-#include "platform/display/headless/HeadlessApplication.h"
+#include "platform/headless/HeadlessApplication.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Version.h"

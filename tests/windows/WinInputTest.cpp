@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/display/windows/WinInput.h"
+#include "platform/windows/WinInput.h"
 
 using namespace WinInput;
 using K = TNativeEvent::Kind;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/windows/WinTurnTimer.h"
+#include "platform/windows/WinTurnTimer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/display/sdl/SessionEnd.h"
+#include "platform/sdl/SessionEnd.h"
 
 #include <signal.h>
 #include <unistd.h>

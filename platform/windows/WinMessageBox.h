@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/display/windows/WinSystem.h"
+#include "platform/windows/WinSystem.h"
 
 // Shows the box and returns once it is closed. `turn` runs our due timers and
 // paints, and returns the next deadline (milliseconds of GetTickCount64; -1

@@ -1,4 +1,4 @@
-#include "platform/display/windows/WinSystem.h"
+#include "platform/windows/WinSystem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/display/sdl/SdlKeys.h"
+#include "platform/sdl/SdlKeys.h"
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/User.h"

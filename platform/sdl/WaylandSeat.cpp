@@ -1,4 +1,4 @@
-#include "platform/display/sdl/WaylandSeat.h"
+#include "platform/sdl/WaylandSeat.h"
 
 #include <SDL_syswm.h>
 #include <wayland-client.h>

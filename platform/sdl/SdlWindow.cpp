@@ -1,10 +1,10 @@
-#include "platform/display/sdl/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/display/sdl/DisplayScale.h"
-#include "platform/display/sdl/X11Support.h"
+#include "platform/sdl/DisplayScale.h"
+#include "platform/sdl/X11Support.h"
 #include "platform/vcl/FirstFrame.h"
 #include "platform/vcl/Graphics.h"
 

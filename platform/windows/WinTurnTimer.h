@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/display/windows/WinSystem.h"
+#include "platform/windows/WinSystem.h"
 
 class WinTurnTimer {
 public:

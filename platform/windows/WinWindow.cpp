@@ -1,4 +1,4 @@
-#include "platform/display/windows/WinWindow.h"
+#include "platform/windows/WinWindow.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/vcl/Application.h"
 
 class THeadlessApplication : public TApplication {

@@ -11,8 +11,8 @@
 
 #include "platform/vcl/Backend.h"
 #include "platform/vcl/Display.h"
-#include "platform/display/windows/WinInput.h"
-#include "platform/display/windows/WinSystem.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinSystem.h"
 
 // Where a window's events go: the backend's queue.
 class WinEventSink {

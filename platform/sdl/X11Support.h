@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/sdl/DisplayScale.h"
+#include "platform/sdl/DisplayScale.h"
 #include "platform/vcl/Backend.h"
 
 // Asks the window manager for no decorations (Motif hints), before the window is mapped.

@@ -1,4 +1,4 @@
-#include "platform/display/sdl/X11Support.h"
+#include "platform/sdl/X11Support.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

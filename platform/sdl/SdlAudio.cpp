@@ -1,4 +1,4 @@
-#include "platform/display/sdl/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <fcntl.h>

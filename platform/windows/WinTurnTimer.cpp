@@ -1,4 +1,4 @@
-#include "platform/display/windows/WinTurnTimer.h"
+#include "platform/windows/WinTurnTimer.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/display/windows/WinBackend.h"
+#include "platform/windows/WinBackend.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,9 +7,9 @@
 
 #include "platform/vcl/Display.h"
 #include "platform/vcl/ScreenFit.h"
-#include "platform/display/windows/WinMessageBox.h"
-#include "platform/display/windows/WinTurnTimer.h"
-#include "platform/display/windows/WinWindow.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinTurnTimer.h"
+#include "platform/windows/WinWindow.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/display/sdl/DisplayScale.h"
+#include "platform/sdl/DisplayScale.h"
 #include "platform/vcl/Backend.h"
 
 // The system cursors, made on first use and freed with the backend, before SDL_Quit.

@@ -1,4 +1,4 @@
-#include "platform/display/windows/WinInput.h"
+#include "platform/windows/WinInput.h"
 
 #include <algorithm>
 

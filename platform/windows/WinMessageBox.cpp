@@ -1,6 +1,6 @@
-#include "platform/display/windows/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
-#include "platform/display/windows/WinTurnTimer.h"
+#include "platform/windows/WinTurnTimer.h"
 
 void RunSystemMessageBox(HWND owner, const std::string& text, const std::string& caption,
                          const std::function<std::int64_t()>& turn)

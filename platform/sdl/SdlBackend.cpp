@@ -1,6 +1,6 @@
-#include "platform/display/sdl/SdlBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
-#include "platform/display/sdl/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 
@@ -11,12 +11,12 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/display/sdl/DisplayScale.h"
-#include "platform/display/sdl/SessionEnd.h"
-#include "platform/display/sdl/SdlKeys.h"
-#include "platform/display/sdl/SdlWindow.h"
-#include "platform/display/sdl/WaylandSeat.h"
-#include "platform/display/sdl/X11Support.h"
+#include "platform/sdl/DisplayScale.h"
+#include "platform/sdl/SessionEnd.h"
+#include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WaylandSeat.h"
+#include "platform/sdl/X11Support.h"
 #include "platform/vcl/ClickSequence.h"
 #include "platform/vcl/Display.h"
 #include "platform/vcl/ScreenFit.h"

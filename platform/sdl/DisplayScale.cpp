@@ -1,4 +1,4 @@
-#include "platform/display/sdl/DisplayScale.h"
+#include "platform/sdl/DisplayScale.h"
 
 #include <algorithm>
 #include <charconv>

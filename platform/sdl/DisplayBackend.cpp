@@ -1,9 +1,9 @@
 // The program's display on Linux: SDL.
-#include "platform/display/sdl/SdlBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <cstdlib>
 
-#include "platform/display/sdl/SessionEnd.h"
+#include "platform/sdl/SessionEnd.h"
 
 std::unique_ptr<TBackend> CreateDisplayBackend(std::string& error) { return CreateSdlBackend(error); }
 
