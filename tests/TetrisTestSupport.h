@@ -52,6 +52,34 @@ protected:
         Game->FFalling = false;
         Game->GameTick();
     }
+    // Presses and releases the left button in the middle of the control, through
+    // the loop, as a click at the screen does.
+    void ClickThroughTheLoop(const TControl& control)
+    {
+        const TRect r = control.RectInForm();
+        for (auto kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
+            TNativeEvent e;
+            e.Type = kind;
+            e.Window = Game->NativeWindow();
+            e.X = r.Left + r.Width() / 2;
+            e.Y = r.Top + r.Height() / 2;
+            Backend->Push(e);
+        }
+        App->ProcessMessages();
+    }
+    // Paints the whole window again and checks that every cell of the glass
+    // shows as the glass holds it: red where a (red) figure's block lies, navy
+    // where it is empty.
+    void ExpectTheWholeGlassShown()
+    {
+        Game->Invalidate();
+        App->ProcessMessages();
+        for (int r = 1; r <= GlassRows; ++r)
+            for (int c = 1; c <= GlassCols; ++c) {
+                const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6) & 0xFFFFFF;
+                ASSERT_EQ(inside, GlassCell(Glass, r, c) ? 0xFF0000u : 0x000080u) << "cell " << r << "," << c;
+            }
+    }
     initest::TempDir Dir;
     THeadlessBackend* Backend = nullptr;
     std::unique_ptr<TApplication> App;

@@ -422,16 +422,7 @@ TEST_F(TetrisTest, AFailureInATickAKeyOrAButtonIsShownAndTheGamePlaysOn)
     App->ClearShownMessages();
     {
         TFailNextDrawing fail(Game->Canvas());
-        const TRect r = Game->SpeedButton3->RectInForm();
-        for (auto kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
-            TNativeEvent e;
-            e.Type = kind;
-            e.Window = Game->NativeWindow();
-            e.X = r.Left + r.Width() / 2;
-            e.Y = r.Top + r.Height() / 2;
-            Backend->Push(e);
-        }
-        App->ProcessMessages();
+        ClickThroughTheLoop(*Game->SpeedButton3);
         ASSERT_TRUE(fail.Failed());
     }
     EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
@@ -441,13 +432,7 @@ TEST_F(TetrisTest, AFailureInATickAKeyOrAButtonIsShownAndTheGamePlaysOn)
     EXPECT_EQ(GlassPicture(), "4:5 6 | 5:5 6") << "the figure falls on";
 
     // The window's own paint is a full one again: the whole glass shows as it is.
-    Game->Invalidate();
-    App->ProcessMessages();
-    for (int r = 1; r <= GlassRows; ++r)
-        for (int c = 1; c <= GlassCols; ++c) {
-            const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6);
-            ASSERT_EQ(HexRgb(inside), HexRgb(GlassCell(Glass, r, c) ? kRed : kNavy)) << "cell " << r << "," << c;
-        }
+    ExpectTheWholeGlassShown();
 }
 
 // Each game button whose command fails while it draws: the timer it stopped
@@ -471,28 +456,13 @@ TEST_F(TetrisTest, AButtonWhoseDrawingFailsRestartsTheTimerAndLeavesAFullPaint)
         Advance(0);
         {
             TFailNextDrawing fail(Game->Canvas());
-            const TRect r = (Game->*b.Button)->RectInForm();
-            for (auto kind : {TNativeEvent::Kind::MouseDown, TNativeEvent::Kind::MouseUp}) {
-                TNativeEvent e;
-                e.Type = kind;
-                e.Window = Game->NativeWindow();
-                e.X = r.Left + r.Width() / 2;
-                e.Y = r.Top + r.Height() / 2;
-                Backend->Push(e);
-            }
-            App->ProcessMessages();
+            ClickThroughTheLoop(*(Game->*b.Button));
             ASSERT_TRUE(fail.Failed());
         }
         EXPECT_EQ(App->ShownMessages(), std::vector<std::string>{"The drawing failed"});
         EXPECT_TRUE(Game->Timer1->Enabled()) << "the timer stays stopped";
 
-        Game->Invalidate();
-        App->ProcessMessages();
-        for (int r = 1; r <= GlassRows; ++r)
-            for (int c = 1; c <= GlassCols; ++c) {
-                const std::uint32_t inside = Pixel(80 + 14 * (c - 1) + 6, 6 + 14 * (r - 1) + 6);
-                ASSERT_EQ(HexRgb(inside), HexRgb(GlassCell(Glass, r, c) ? kRed : kNavy)) << "cell " << r << "," << c;
-            }
+        ExpectTheWholeGlassShown();
         std::memset(Glass, 0, sizeof Glass);
     }
 }
