@@ -157,6 +157,36 @@ bool QueryPointer(SDL_Window* window, int& x, int& y)
     return (mask & Button1Mask) != 0;
 }
 
+namespace {
+
+// Whether an X request failed while TrapXErrors was in place: a window that
+// went away between the press and the move (a box closed by the same batch
+// of input) answers BadWindow, which Xlib's default handler would turn into
+// the end of the program.
+bool g_XRequestFailed = false;
+
+int NoteXError(Display*, XErrorEvent*)
+{
+    g_XRequestFailed = true;
+    return 0;
+}
+
+// Runs the requests of `send` with their errors noted, not fatal; false when
+// one of them failed.
+template <class Send>
+bool TrapXErrors(Display* display, Send send)
+{
+    XSync(display, False);
+    g_XRequestFailed = false;
+    auto previous = XSetErrorHandler(NoteXError);
+    send();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !g_XRequestFailed;
+}
+
+} // namespace
+
 bool AskWindowManagerToMove(SDL_Window* w, int pressX, int pressY)
 {
     X11Window x;
@@ -189,7 +219,6 @@ bool AskWindowManagerToMove(SDL_Window* w, int pressX, int pressY)
     SDL_GetWindowPosition(w, &wx, &wy);
     up.xbutton.x = px - wx;
     up.xbutton.y = py - wy;
-    XSendEvent(display, x.window, False, ButtonReleaseMask, &up);
     XEvent ev;
     std::memset(&ev, 0, sizeof ev);
     ev.xclient.type = ClientMessage;
@@ -201,8 +230,12 @@ bool AskWindowManagerToMove(SDL_Window* w, int pressX, int pressY)
     ev.xclient.data.l[2] = 8; // move
     ev.xclient.data.l[3] = 1; // left button
     ev.xclient.data.l[4] = 1; // a normal application
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(display);
+    // A window gone before the requests reached the server has nothing left
+    // to move: the move is over either way.
+    TrapXErrors(display, [&] {
+        XSendEvent(display, x.window, False, ButtonReleaseMask, &up);
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    });
     return true;
 }
 
