@@ -262,7 +262,7 @@ e2e_go_to_page 2
 # The loop runs on the first processor this script may use, so that on a
 # machine of many processors it is one of the 15 lines the page shows.
 cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
-timeout 6 taskset -c "$cpu" sh -c 'while :; do :; done' &
+timeout 10 taskset -c "$cpu" sh -c 'while :; do :; done' &
 seen=$(e2e_region_sum 180 275 $((X + 135)) $((Y + 176)))
 changes=0
 for i in $(seq 1 20); do
@@ -274,12 +274,21 @@ for i in $(seq 1 20); do
 done
 [ "$changes" -ge 2 ] || e2e_fail "the CPU page's figures changed $changes times in 5 s"
 shot "$OUT/wine/cpu-busy.png"
-# The figures' column: a figure of 10 % or more.
+# The figures' column: a figure of 10 % or more. OCR reads the fixed-pitch
+# figures with stray spaces ("100 . 00%"), so they are matched without spaces;
+# a misread sample is followed by the next one, while the loop still runs.
 if [ "$cpu" -lt 15 ]; then
-  case $(ocr "$OUT/wine/cpu-busy.png" 100x275+212+176 dark 6) in
-    *[1-9][0-9].[0-9][0-9]%* | *100.00%*) ;;
-    *) e2e_fail "no processor reads 10 % or more while processor $((cpu + 1)) is kept busy ($OUT/wine/cpu-busy.png)" ;;
-  esac
+  busy=
+  for i in 1 2 3; do
+    figures=$(ocr "$OUT/wine/cpu-busy.png" 100x275+212+176 dark 6 | tr -d ' ')
+    case $figures in
+      *[1-9][0-9].[0-9][0-9]%* | *100.00%*) busy=yes && break ;;
+    esac
+    sleep 1
+    shot "$OUT/wine/cpu-busy.png"
+  done
+  [ -n "$busy" ] ||
+    e2e_fail "no processor reads 10 % or more while processor $((cpu + 1)) is kept busy: '$figures' ($OUT/wine/cpu-busy.png)"
 fi
 echo "ok - the CPU page's figures change at each sample, and a busy processor shows"
 
