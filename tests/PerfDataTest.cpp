@@ -155,7 +155,7 @@ TEST(ProcessorIdleCounters, StealTimeIsAccountedAndGuestTimeCountsOnce)
         std::istringstream change(c.Change);
         std::string line = "cpu0";
         for (ULONGLONG d; change >> d;)
-            line += " " + std::to_string(100 + d);
+            line.append(" ").append(std::to_string(100 + d));
         counters.Update(ParseProcStat(line + "\n"), 2 * kSecond);
         EXPECT_EQ(counters.Processors()[0].Idle100ns - atStart, c.Idle) << c.Change << ": " << c.Why;
     }

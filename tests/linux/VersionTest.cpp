@@ -200,8 +200,10 @@ TEST(BuiltVersionBlock, TheTestBinaryCarriesTheProgramsBlock)
 
     const Bytes info = MakeVersionInfo(b.data(), b.size());
     ASSERT_FALSE(info.empty());
+    const auto root = Query(info, "\\");
+    ASSERT_TRUE(root && root->size() >= sizeof(VS_FIXEDFILEINFO));
     VS_FIXEDFILEINFO fixed{};
-    std::memcpy(&fixed, Query(info, "\\")->data(), sizeof fixed);
+    std::memcpy(&fixed, root->data(), sizeof fixed);
     EXPECT_EQ(fixed.dwFileVersionMS, kVersionMS);
     EXPECT_EQ(fixed.dwFileVersionLS, kVersionLS);
     EXPECT_EQ(fixed.dwProductVersionMS, kVersionMS);
