@@ -12,6 +12,7 @@
 #include "platform/win32/CodePage.h"
 #include "platform/win32/DurableFileShared.h"
 #include "platform/win32/windows/SystemBridge.h"
+#include "platform/win32/windows/WidePath.h"
 
 // Index:
 // [SECTION] Reading a whole file
@@ -64,35 +65,10 @@ ReadResult ReadWholeFile(const std::u16string& path, std::string& text, Bridge::
 // [SECTION] Paths and links
 // ---------------------------------------------------------------------------------
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
-// A path cut into its folder, as a prefix that ends in a separator (or the drive's
-// colon, or nothing for the current folder), and the file's name.
-struct SplitPath {
-    std::u16string Prefix;
-    std::u16string Name;
-};
-
-SplitPath Split(const std::u16string& path)
-{
-    std::size_t cut = path.size();
-    while (cut > 0 && !IsSeparator(path[cut - 1]) && path[cut - 1] != u':')
-        --cut;
-    return {path.substr(0, cut), path.substr(cut)};
-}
-
-// The folder of a prefix as GetFileAttributesW takes it.
-std::u16string FolderOf(const std::u16string& prefix)
-{
-    if (prefix.empty())
-        return u".";
-    if (prefix.back() == u':')
-        return prefix + u".";
-    // A root ("\", "C:\") keeps its separator; any other folder loses it.
-    if (prefix.size() == 1 || (prefix.size() == 3 && prefix[1] == u':'))
-        return prefix;
-    return prefix.substr(0, prefix.size() - 1);
-}
+using widepath::FolderOf;
+using widepath::IsSeparator;
+using widepath::Split;
+using widepath::SplitPath;
 
 // The file that links (reparse points) at the path end at, which is the path
 // itself when it is no link. False for a link that ends at nothing (a loop, or

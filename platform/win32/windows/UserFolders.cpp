@@ -8,6 +8,7 @@
 #include "platform/win32/CodePage.h"
 #include "platform/win32/Shell.h"
 #include "platform/win32/windows/SystemBridge.h"
+#include "platform/win32/windows/WidePath.h"
 
 namespace {
 
@@ -24,28 +25,12 @@ std::optional<std::u16string> SpecialFolder(int csidl)
     return Utf8ToUtf16(path);
 }
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+using widepath::IsSeparator;
 
-// The folder of a file's path, without its last separator ("C:\" keeps it).
-std::u16string FolderOf(const std::u16string& path)
-{
-    std::size_t cut = path.size();
-    while (cut > 0 && !IsSeparator(path[cut - 1]) && path[cut - 1] != u':')
-        --cut;
-    if (cut == 0)
-        return u".";
-    if (path[cut - 1] == u':' || cut == 1 || (cut == 3 && path[1] == u':'))
-        return path.substr(0, cut);
-    return path.substr(0, cut - 1);
-}
+// The folder of a file's path, as GetFileAttributesW takes it.
+std::u16string FolderOf(const std::u16string& path) { return widepath::FolderOf(widepath::Split(path).Prefix); }
 
-std::u16string NameOf(const std::u16string& path)
-{
-    std::size_t cut = path.size();
-    while (cut > 0 && !IsSeparator(path[cut - 1]) && path[cut - 1] != u':')
-        --cut;
-    return path.substr(cut);
-}
+std::u16string NameOf(const std::u16string& path) { return widepath::Split(path).Name; }
 
 char16_t Folded(char16_t c)
 {
