@@ -53,10 +53,16 @@ grab_part() {
 }
 # Rectangles painted over before the pictures are compared: the live CPU
 # figures, the system facts (memory free changes), the dealt slide board and
-# the Tetris preview, both random.
+# the Tetris preview, both random; and the menu's two corners beside its
+# shadow, which show the form beneath (the dealt board).
 live_boxes() {
+  local w h
   case $1 in
     2) echo "180x275+135+176" ;; 3) echo "375x270+25+175" ;; 5) echo "240x240+95+148" ;; 6) echo "36x18+55+230" ;;
+    menu)
+      IFS='x+' read -r w h _ <<<"$MENU"
+      echo "2x2+$((w - 2))+0 2x2+0+$((h - 2))"
+      ;;
   esac
 }
 title() { e2e_region_sum $((258 * s)) $((36 * s)) $((X + 86 * s)) $((Y + 10 * s)); }
@@ -140,7 +146,8 @@ for part in page0 page1 page2 page3 page4 page5 page6 page7 page8 menu hint; do
   n=$(compare -metric AE "$E2E_TMP/$part-blocks.png" "$E2E_TMP/$part-2m.png" null: 2>&1)
   [ "$n" = 0 ] || {
     cp "$E2E_TMP/$part-2.png" "${TMPDIR:-/tmp}/windows-dense-$part.png"
-    e2e_fail "at 192 dpi $n pixels of $part are not the 96 dpi picture's 2 x 2 blocks (${TMPDIR:-/tmp}/windows-dense-$part.png)"
+    cp "$E2E_TMP/$part-1.png" "${TMPDIR:-/tmp}/windows-dense-$part-96dpi.png"
+    e2e_fail "at 192 dpi $n pixels of $part are not the 96 dpi picture's 2 x 2 blocks (${TMPDIR:-/tmp}/windows-dense-$part.png, ${TMPDIR:-/tmp}/windows-dense-$part-96dpi.png)"
   }
 done
 echo "ok - at 192 dpi every page, the Options menu and a hint are the 96 dpi pictures in 2 x 2 blocks, pixel for pixel"
