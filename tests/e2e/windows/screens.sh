@@ -51,6 +51,8 @@ expect() {
     E2E_XVFB=
   fi
   E2E_SCREEN=$screen e2e_start_display
+  [[ $(xdpyinfo) =~ dimensions:\ *$screen\ pixels ]] ||
+    e2e_fail "the display $DISPLAY is not $screen (an Xvfb already running there is used as it is)"
   e2e_start_openbox
   trap 'stop_all; e2e_cleanup' EXIT
   (cd "$E2E_TMP" && WINEPREFIX=$prefix exec "$WINE" "$E2E_TMP/quillmere.exe") >/dev/null 2>&1 &
