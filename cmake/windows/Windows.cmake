@@ -76,8 +76,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # The Windows build's own programs, declared after the libraries: the
 # program's icon as the executable's own, and the programs the end-to-end
-# scripts and benchmarks run under Wine.
-function(quillmere_windows_programs)
+# scripts and benchmarks run under Wine; then the layer checks. A macro: the
+# checks' settings stay at the top level.
+macro(quillmere_system_programs)
 set(PROGRAM_ICON_RC ${GENERATED_DIR}/ProgramIcon.rc)
 set(PROGRAM_ICON_OBJECT ${GENERATED_DIR}/ProgramIcon.o)
 file(CONFIGURE OUTPUT ${PROGRAM_ICON_RC} CONTENT "QUILLMERE_PROGRAM ICON \"${CMAKE_SOURCE_DIR}/resources/icon/Quillmere.ico\"\n")
@@ -104,12 +105,14 @@ quillmere_system_resources(bench_tetris_run)
 add_executable(bench_present_timing WIN32 bench/present_timing.cpp)
 target_link_libraries(bench_present_timing PRIVATE qwindows)
 target_include_directories(bench_present_timing PRIVATE ${CMAKE_SOURCE_DIR})
-endfunction()
+
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+endmacro()
 
 # The test binary runs under Wine, in a prefix of this build tree that the
 # build makes first: Wine's first start sets the prefix up, which takes several
 # seconds, and must not happen in every test at once.
-function(quillmere_windows_tests)
+function(quillmere_system_tests)
 # Without the Wine the toolchain names (the 32-bit build needs Debian's
 # wine32:i386), the tests are built but cannot run: one failing test says so.
 if(NOT EXISTS ${WINE_PROGRAM})
