@@ -332,3 +332,19 @@ e2e_wine() {
   WINE=/usr/lib/wine/wine64
   [ -f "$WINEPREFIX/system.reg" ] || e2e_fail "no Wine prefix at $WINEPREFIX (the windows presets make it)"
 }
+
+# Makes $2, a Wine prefix whose screen has $3 dots per inch (LogPixels): a copy
+# of prefix $1's registry over the same drive, so that nothing of $1 changes.
+e2e_wine_dpi_prefix() {
+  local from=$1 to=$2 dpi=$3 key
+  mkdir -p "$to/dosdevices"
+  cp "$from"/*.reg "$from/.update-timestamp" "$to/"
+  ln -s "$from/drive_c" "$to/drive_c"
+  ln -s ../drive_c "$to/dosdevices/c:"
+  ln -s / "$to/dosdevices/z:"
+  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    WINEPREFIX=$to "$WINE" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+      e2e_fail "could not set LogPixels in $key"
+  done
+  WINEPREFIX=$to wineserver -w
+}

@@ -21,20 +21,10 @@ e2e_start_openbox
 E2E_TMP=$(mktemp -d)
 cp "$EXE" "$E2E_TMP/quillmere.exe"
 
-# The 192 dpi prefix: the shared one's registry with LogPixels changed, over
-# the same drive, so that nothing of the shared one changes.
+# The 192 dpi prefix, beside the shared one.
 DENSE="$E2E_TMP/prefix"
-mkdir -p "$DENSE/dosdevices"
-cp "$PREFIX"/*.reg "$PREFIX/.update-timestamp" "$DENSE/"
-ln -s "$PREFIX/drive_c" "$DENSE/drive_c"
-ln -s ../drive_c "$DENSE/dosdevices/c:"
-ln -s / "$DENSE/dosdevices/z:"
 trap 'WINEPREFIX=$DENSE wineserver -k 2>/dev/null; kill $E2E_WM 2>/dev/null; e2e_cleanup' EXIT
-for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-  WINEPREFIX=$DENSE "$WINE" reg add "$key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
-    e2e_fail "could not set LogPixels in $key"
-done
-WINEPREFIX=$DENSE wineserver -w
+e2e_wine_dpi_prefix "$PREFIX" "$DENSE" 192
 
 # Starts the exe with prefix $1; sets E2E_APP, WIN and X, Y, W, H.
 start_exe() {

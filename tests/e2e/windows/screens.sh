@@ -17,14 +17,8 @@ PREFIX=$(readlink -f "$WINEPREFIX")
 E2E_TMP=$(mktemp -d)
 cp "$EXE" "$E2E_TMP/quillmere.exe"
 
-# The 192 dpi prefix: the shared one's registry with LogPixels changed, over
-# the same drive, so that nothing of the shared one changes.
+# The 192 dpi prefix, beside the shared one.
 DENSE="$E2E_TMP/prefix"
-mkdir -p "$DENSE/dosdevices"
-cp "$PREFIX"/*.reg "$PREFIX/.update-timestamp" "$DENSE/"
-ln -s "$PREFIX/drive_c" "$DENSE/drive_c"
-ln -s ../drive_c "$DENSE/dosdevices/c:"
-ln -s / "$DENSE/dosdevices/z:"
 stop_all() {
   WINEPREFIX=$DENSE wineserver -k 2>/dev/null
   WINEPREFIX=$PREFIX wineserver -k 2>/dev/null
@@ -32,11 +26,7 @@ stop_all() {
   E2E_WM=
 }
 trap 'stop_all; e2e_cleanup' EXIT
-for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-  WINEPREFIX=$DENSE "$WINE" reg add "$key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
-    e2e_fail "could not set LogPixels in $key"
-done
-WINEPREFIX=$DENSE wineserver -w
+e2e_wine_dpi_prefix "$PREFIX" "$DENSE" 192
 
 # Case: dpi, screen WxH, expected "W x H at X, Y"; with a fourth argument
 # "close", the close picture of the title bar ends the program.
